@@ -1,0 +1,34 @@
+# The two set-up commands (make run, make test) and the other entry points; each installs what is missing.
+JOBS ?= $(shell nproc)
+FUZZ_SECONDS ?= 60
+TEST_PACKAGES = xvfb binutils-mingw-w64-x86-64 desktop-file-utils appstream
+
+.PHONY: deps test-deps run build test bench dev fuzz memcheck package clean
+
+deps:
+	@scripts/install-deps.sh
+
+test-deps:
+	@scripts/install-deps.sh $(TEST_PACKAGES)
+
+build: deps
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS)
+
+run: build
+	build/release/varnholt
+
+dev: deps
+	cmake --preset dev
+	cmake --build --preset dev -j $(JOBS)
+
+test: test-deps
+	cmake --preset asan
+	cmake --build --preset asan -j $(JOBS)
+	ctest --preset asan -j $(JOBS)
+
+bench: build
+	scripts/run-benchmarks.sh build/release
+
+clean:
+	rm -rf build

@@ -1,0 +1,38 @@
+// finishDesign: the price and availability of the finished design, and the 24-line data sheet
+// "waffe.txt" (code page 1252, CR LF) written all-or-nothing into the current directory.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+struct WeaponDesign;
+
+// Outcome of writing the data sheet. errorNumber is 0 on success, otherwise the run time's error number
+// (2 file not found, 3 path not found, 4 too many open files, 5 access denied, 101 disk write error, ...),
+// mapped from the system's error; path is the file that failed and reason the system's reason in words.
+struct SheetResult {
+    int errorNumber = 0;
+    int systemError = 0;   // errno of the failed call
+    std::string path;
+    std::string reason;
+    bool ok() const { return errorNumber == 0; }
+};
+
+// "waffe.txt"
+extern const char *const dataSheetName;
+
+// Fixed-point text of value: cut to its first 12 significant decimal digits, rounded at the d-th decimal
+// (5 and above go up, away from zero), right-aligned in width by leading blanks, never cut.
+std::string formatReal(double value, int width, int decimals);
+
+// The 24 lines of the data sheet for design, each ending in CR LF, as code page 1252 bytes.
+std::string formatDataSheet(const WeaponDesign &design);
+
+// Writes bytes to path all-or-nothing: into a temporary file beside it that then replaces it; where the
+// folder takes no new file but path itself is writable, path is rewritten in place. A failure leaves an
+// existing file as it was and is reported, never thrown.
+SheetResult writeFileAtomically(const std::string &path, std::string_view bytes);
+
+// Computes price, the concealability limit and availability by legality into weaponDesign (these stay
+// either way), then writes the data sheet to "waffe.txt" in the current directory.
+SheetResult finishDesign();

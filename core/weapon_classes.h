@@ -1,0 +1,50 @@
+// The nine weapon classes: their menu items, data-sheet names, caliber dialogs and seed values, and
+// seedDesign, which starts every design from its class's template.
+#pragma once
+
+#include <cstdint>
+
+enum class WeaponClass : std::uint8_t {
+    HoldOut = 1,
+    LightPistol,
+    AutomaticPistol,
+    HeavyPistol,
+    SubmachineGun,
+    Shotgun,
+    SportingRifle,
+    SniperRifle,
+    AssaultRifle,
+};
+
+inline constexpr int weaponClassCount = 9;
+inline constexpr int firstWeaponCommand = 102;   // menu id of class 1; class n is 101 + n
+
+// One row of the class table. Texts are UTF-8 as in the source; they reach the record through toCp1252.
+struct ClassTemplate {
+    WeaponClass weaponClass;
+    int menuId;
+    const char *menuText;         // "&Hold Out"
+    const char *className;        // printed on the data sheet
+    const char *caliberTemplate;  // dialog template name, "" for the automatic pistol
+    const char *legality;
+    int designCost;
+    const char *slotTop;
+    const char *slotBarrel;
+    const char *slotUnder;
+    const char *slotGrip;
+    const char *slotStock;
+    double weight;
+    int concealability;
+    const char *fireModes;
+    int availabilityRating;
+    int availabilityTime;
+    double streetIndex;
+};
+
+// The template of class 1 to 9. A number outside 1 to 9 is a programming error (asserted).
+const ClassTemplate &classTemplate(int weaponClass);
+
+// Starts a new design of class 1 to 9: empties extras, then stores the class's seed values. Also sets
+// costFactor to 1.0 and, for every class but the automatic pistol, clears caliber and ammoCapacity, so
+// nothing of the previous design reaches the new data sheet.
+void seedDesign(int weaponClass);

@@ -1,0 +1,125 @@
+// The program's window system: a small Windows-like API by the classic names (DialogBox, GetDlgItem,
+// SendMessage, the message loop) over Qt Widgets. Nothing above this layer sees a Qt type.
+//
+// Texts handed to these calls are UTF-8, as the source's literals are; GetWindowText alone answers in
+// code page 1252 bytes, the encoding of the design record.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct WindowObject;
+using Handle = WindowObject *;   // a window, dialog or control; nullptr is "no window"
+using WParam = std::uintptr_t;
+using LParam = std::intptr_t;
+using LResult = std::intptr_t;
+
+using DialogProc = bool (*)(Handle dialog, unsigned message, WParam wParam, LParam lParam);
+using WindowProc = LResult (*)(Handle window, unsigned message, WParam wParam, LParam lParam);
+
+// ---- messages and constants --------------------------------------------------------------------------
+inline constexpr unsigned WM_NULL = 0x0000;
+inline constexpr unsigned WM_DESTROY = 0x0002;
+inline constexpr unsigned WM_PAINT = 0x000F;
+inline constexpr unsigned WM_CLOSE = 0x0010;
+inline constexpr unsigned WM_QUIT = 0x0012;
+inline constexpr unsigned WM_INITDIALOG = 0x0110;
+inline constexpr unsigned WM_COMMAND = 0x0111;
+inline constexpr unsigned BM_GETCHECK = 0x00F0;
+inline constexpr unsigned BM_SETCHECK = 0x00F1;
+
+inline constexpr int IDOK = 1;
+inline constexpr int IDCANCEL = 2;
+
+inline constexpr int BST_UNCHECKED = 0;
+inline constexpr int BST_CHECKED = 1;
+inline constexpr int BST_INDETERMINATE = 2;
+
+inline constexpr unsigned MB_OK = 0x0000;
+inline constexpr unsigned MB_ICONSTOP = 0x0010;
+inline constexpr unsigned MB_ICONINFORMATION = 0x0040;
+inline constexpr unsigned MB_SYSTEMMODAL = 0x1000;
+
+inline constexpr int SW_SHOWNORMAL = 1;
+
+inline constexpr std::uint32_t CS_VREDRAW = 0x0001;
+inline constexpr std::uint32_t CS_HREDRAW = 0x0002;
+inline constexpr std::uint32_t WS_OVERLAPPEDWINDOW = 0x00CF0000;
+
+inline constexpr unsigned HELP_CONTEXT = 0x0001;
+
+// The low word of a WM_COMMAND's wParam is the id of the control or menu item that sent it.
+inline constexpr int LOWORD(WParam value) { return static_cast<int>(value & 0xFFFF); }
+
+// ---- dialogs ---------------------------------------------------------------------------------------------
+
+// Builds the dialog from the template of that name in the program's resource script, runs it modally with
+// owner disabled, and returns the result passed to EndDialog. Returns -1 at once, without showing
+// anything, when there is no such template.
+int DialogBox(const char *templateName, Handle owner, DialogProc procedure);
+bool EndDialog(Handle dialog, int result);
+
+// The first control of that id in template order; nullptr when the dialog has none.
+Handle GetDlgItem(Handle dialog, int id);
+
+// BM_GETCHECK answers 0, 1 or 2 for buttons (0 for anything else or nullptr); BM_SETCHECK sets it.
+LResult SendMessage(Handle window, unsigned message, WParam wParam, LParam lParam);
+
+// Copies at most room - 1 code page 1252 bytes of the window's text and a terminating NUL into buffer
+// ("?" for a character code page 1252 lacks); returns the count copied. room < 1 copies nothing.
+int GetWindowText(Handle window, char *buffer, int room);
+
+// A modal message box; returns IDOK. owner may be nullptr.
+int MessageBox(Handle owner, const char *text, const char *caption, unsigned type);
+
+// ---- main window and message loop --------------------------------------------------------------------
+
+struct WndClass {
+    std::uint32_t style = 0;
+    WindowProc windowProc = nullptr;
+    std::string className;
+    std::string menuName;   // menu resource in the script, "" for none
+};
+
+struct Msg {
+    Handle window = nullptr;
+    unsigned message = 0;
+    WParam wParam = 0;
+    LParam lParam = 0;
+};
+
+// Registers a window class. Fails (false, with the reason in *reason when given) when no window can be
+// shown at all, for example when there is no display, or when the resource script does not parse.
+bool RegisterClass(const WndClass &windowClass, std::string *reason = nullptr);
+
+// An overlapped top-level window of a registered class with the class's menu, nullptr on failure.
+Handle CreateWindow(const char *className, const char *title, std::uint32_t style, int x, int y,
+                    int width, int height, Handle parent);
+bool ShowWindow(Handle window, int showMode);
+bool UpdateWindow(Handle window);
+bool DestroyWindow(Handle window);
+
+// Waits for the next posted message of the program; false when it is WM_QUIT.
+bool GetMessage(Msg *message);
+bool TranslateMessage(const Msg *message);
+LResult DispatchMessage(const Msg *message);
+bool PostMessage(Handle window, unsigned message, WParam wParam, LParam lParam);
+void PostQuitMessage(int exitCode);
+// The exit code that the last WM_QUIT carried.
+int QuitExitCode();
+LResult DefWindowProc(Handle window, unsigned message, WParam wParam, LParam lParam);
+Handle GetFocus();
+
+// ---- outside programs and files -------------------------------------------------------------------------
+
+// Starts program with these arguments, each handed over as one argument (no shell, no command line), and
+// does not wait for it. On failure returns false with the reason in *reason.
+bool StartProgram(const std::string &program, const std::vector<std::string> &arguments,
+                  std::string *reason = nullptr);
+
+// The process's current directory, in UTF-8.
+std::string GetCurrentDirectory();
+
+// The folder the program file lies in, in UTF-8.
+std::string GetProgramDirectory();
