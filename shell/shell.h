@@ -1,0 +1,79 @@
+// The application shell: start-up, the main window procedure and its menu commands, the exit and About
+// dialogs, help, and starting the text editor on the data sheet.
+#pragma once
+
+#include "platform/platform.h"
+
+#include <string>
+#include <string_view>
+
+// The program's title, also the name of its window class.
+extern const char *const programTitle;     // "Varnholt - Drevmark V1.02"
+// The help document's file name; it lies beside the program.
+extern const char *const helpFileName;     // "KORVEX.html"
+
+// The main window, stored right after it is created; the owner of every dialog and of the help viewer.
+extern Handle mainWindowHandle;
+
+// ---- start-up ---------------------------------------------------------------------------------------------
+
+// Registers the main window's class (white background, redrawn on resize, the menu "Menu"). On failure
+// returns false with the platform's reason in *reason.
+bool registerMainWindowClass(WindowProc windowProcedure, const char *className, const char *menuName,
+                             std::string *reason = nullptr);
+
+// Creates a window of the class named like title, shows it in the normal state and paints it at once.
+Handle createMainWindow(const char *title, std::uint32_t style, int x, int y, int width, int height,
+                        Handle parent);
+
+// Fetches, translates and dispatches messages until the quit message arrives.
+void runMessageLoop();
+
+// Start-up steps 1 and 2: registers the class, creates and shows the main window and stores its handle.
+// A failed registration is reported ("Can not Register Class" and the reason on standard error, and in a
+// message box where one can be shown) and gives false; so does a window that cannot be created.
+bool startShell();
+
+// ---- the main window and its commands --------------------------------------------------------------------
+
+LResult mainWindowProc(Handle window, unsigned message, WParam wParam, LParam lParam);
+
+// One new design of class 1 to 9: seed, wizard, data sheet, editor. A data sheet that cannot be written
+// is reported in a message box and starts no editor; the program goes on.
+void newWeapon(int weaponClass, Handle window);
+
+// Starts the system's text editor on the data sheet in the current directory and does not wait for it.
+// A missing sheet or an editor that cannot be started is reported in a message box.
+void openReportViewer();
+
+// "&Ende": asks with the exit dialog and posts the quit message when the user confirms.
+void exitWithConfirmation(Handle window);
+
+// "Ü&ber": the About box.
+void showAbout(Handle window);
+
+// "&Hilfe": opens the help document's first topic in the system's viewer.
+void showHelp(Handle window);
+
+bool ExitConfirmDialog(Handle dialog, unsigned message, WParam wParam, LParam lParam);
+bool AboutDialog(Handle dialog, unsigned message, WParam wParam, LParam lParam);
+
+// ---- paths and outside programs --------------------------------------------------------------------------
+
+// directory joined with name by exactly one separator: "/" and "waffe.txt" give "/waffe.txt", "/daten"
+// gives "/daten/waffe.txt". An empty directory gives name alone.
+std::string joinPath(std::string_view directory, std::string_view name);
+
+// The data sheet's absolute path: the current directory joined with "waffe.txt".
+std::string dataSheetPath();
+
+// The help document's path: beside the program.
+std::string helpFilePath();
+
+// A local file as a file: URL (percent-encoded, UTF-8) with an optional fragment ("" for none).
+std::string fileUrl(std::string_view path, std::string_view fragment);
+
+// Starts the system's viewer for documents of that kind on one argument, not waiting for it: the text
+// editor for the data sheet, the help viewer for the help document. false with the reason on failure.
+bool startTextEditor(const std::string &path, std::string *reason);
+bool startHelpViewer(const std::string &target, std::string *reason);
