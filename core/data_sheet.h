@@ -9,7 +9,8 @@ struct WeaponDesign;
 
 // Outcome of writing the data sheet. errorNumber is 0 on success, otherwise the run time's error number
 // (2 file not found, 3 path not found, 4 too many open files, 5 access denied, 101 disk write error, ...),
-// mapped from the system's error; path is the file that failed and reason the system's reason in words.
+// mapped from the system's error; path is the file that failed and reason the system's reason in words
+// (UTF-8, German for the common errors).
 struct SheetResult {
     int errorNumber = 0;
     int systemError = 0;   // errno of the failed call

@@ -19,6 +19,8 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -258,6 +260,8 @@ TEST_F(FinishDesignTest, AppliesTheRulesOfItsLegalityAndPrintsThem)
         {"mil: one day stays one", 9, [](WeaponDesign &d) { d.availabilityTime = 1; }, 1600, 1, 7, 2,
          "1 Tag(e)", {{18, "Verfügbarkeit : 7/1 Tag(e)"}}},
         {"mil: three become four", 9, [](WeaponDesign &) {}, 1600, 4, 7, 2, "4 Tag(e)", {}},
+        {"mil: 100 x 3 / 2 is formed in 16 bits", 9, [](WeaponDesign &d) { d.availabilityTime = 100; }, 1600,
+         150, 7, 2, "150 Tag(e)", {}},
         {"mil: 171 x 3 / 2 wraps to 0", 9, [](WeaponDesign &d) { d.availabilityTime = 171; }, 1600, 0, 7, 2,
          "0 Tag(e)", {}},
         {"mil: 200 x 3 / 2 wraps to 44", 9, [](WeaponDesign &d) { d.availabilityTime = 200; }, 1600, 44, 7, 2,
@@ -393,6 +397,50 @@ TEST(SheetWriteFailure, IsReportedAndLeavesWhatWasThere)
     weaponDesign = WeaponDesign{};
 }
 
+namespace {
+
+struct ChildOutcome {
+    int errorNumber = -1;
+    std::string reason;
+};
+
+// Runs body in a child process, so that what it gives up (root, file size) stays there, and brings
+// back the error number and reason of its result.
+ChildOutcome runInChild(const std::function<SheetResult()> &body)
+{
+    ChildOutcome outcome;
+    int channel[2];
+    if (::pipe(channel) != 0) {
+        ADD_FAILURE() << "pipe: " << std::strerror(errno);
+        return outcome;
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        const SheetResult r = body();
+        const int head[2] = {r.errorNumber, static_cast<int>(r.reason.size())};
+        const bool sent = ::write(channel[1], head, sizeof head) == sizeof head &&
+                          ::write(channel[1], r.reason.data(), r.reason.size()) ==
+                              static_cast<ssize_t>(r.reason.size());
+        ::_exit(sent ? 0 : 11);
+    }
+    ::close(channel[1]);
+    int head[2] = {-1, 0};
+    if (child > 0 && ::read(channel[0], head, sizeof head) == sizeof head) {
+        outcome.errorNumber = head[0];
+        outcome.reason.resize(static_cast<std::size_t>(head[1]));
+        if (head[1] > 0 && ::read(channel[0], outcome.reason.data(), outcome.reason.size()) != head[1])
+            ADD_FAILURE() << "the child's reason was cut short";
+    }
+    ::close(channel[0]);
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        ADD_FAILURE() << "the child failed, status " << status;
+    return outcome;
+}
+
+} // namespace
+
 // A user who may not write: root writes every file, so the case runs in a child that has given up root.
 TEST(SheetWriteFailure, RespectsWhatAnUnprivilegedUserMayWrite)
 {
@@ -418,48 +466,39 @@ TEST(SheetWriteFailure, RespectsWhatAnUnprivilegedUserMayWrite)
         ASSERT_EQ(::chmod(dataSheetName, row.sheetMode), 0);
         ASSERT_EQ(::chmod(scratch.root().c_str(), row.folderMode), 0);
 
-        int result[2] = {-1, -1};   // error number, and the length of the reason that follows
-        std::string reason;
-        if (root) {
-            int channel[2];
-            ASSERT_EQ(::pipe(channel), 0);
-            const pid_t child = ::fork();
-            ASSERT_GE(child, 0);
-            if (child == 0) {
-                ::close(channel[0]);
-                if (::setgid(65534) != 0 || ::setuid(65534) != 0)
-                    ::_exit(10);
-                loadHeavyPistolExample();
-                const SheetResult r = finishDesign();
-                const int out[2] = {r.errorNumber, static_cast<int>(r.reason.size())};
-                const bool sent = ::write(channel[1], out, sizeof out) == sizeof out &&
-                                  ::write(channel[1], r.reason.data(), r.reason.size()) ==
-                                      static_cast<ssize_t>(r.reason.size());
-                ::_exit(sent ? 0 : 11);
-            }
-            ::close(channel[1]);
-            ASSERT_EQ(::read(channel[0], result, sizeof result), static_cast<ssize_t>(sizeof result));
-            reason.resize(static_cast<std::size_t>(result[1]));
-            if (result[1] > 0) {
-                ASSERT_EQ(::read(channel[0], reason.data(), reason.size()), result[1]);
-            }
-            ::close(channel[0]);
-            int status = 0;
-            ASSERT_EQ(::waitpid(child, &status, 0), child);
-            ASSERT_TRUE(WIFEXITED(status));
-            ASSERT_EQ(WEXITSTATUS(status), 0);
-        } else {
+        const auto write = [root] {
+            if (root && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+                ::_exit(10);
             loadHeavyPistolExample();
-            const SheetResult r = finishDesign();
-            result[0] = r.errorNumber;
-            reason = r.reason;
-        }
-
-        EXPECT_EQ(result[0], row.errorNumber);
-        EXPECT_EQ(reason, row.reason);
+            return finishDesign();
+        };
+        const ChildOutcome outcome = runInChild(write);
+        EXPECT_EQ(outcome.errorNumber, row.errorNumber);
+        EXPECT_EQ(outcome.reason, row.reason);
         EXPECT_EQ(readFile(dataSheetName), row.replaced ? heavyPistolSheet : old);
         ::chmod(scratch.root().c_str(), 0700);
         EXPECT_EQ(snapshot(scratch.root()).size(), 1u);   // no temporary file left behind
     }
-    weaponDesign = WeaponDesign{};
+}
+
+// A write that the system cuts short (here by a file-size limit, which binds root too) leaves the
+// earlier sheet whole and no temporary file.
+TEST(SheetWriteFailure, AWriteCutShortLeavesTheEarlierSheet)
+{
+    ScratchDir scratch;
+    const std::string old = "alte Daten\r\n";
+    writeFile(dataSheetName, old);
+
+    const ChildOutcome outcome = runInChild([] {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{100, 100};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            ::_exit(12);
+        loadHeavyPistolExample();
+        return finishDesign();
+    });
+    EXPECT_EQ(outcome.errorNumber, 101);
+    EXPECT_EQ(outcome.reason, "Die Datei ist zu groß");
+    EXPECT_EQ(readFile(dataSheetName), old);
+    EXPECT_EQ(snapshot(scratch.root()).size(), 1u);
 }
