@@ -49,7 +49,7 @@ std::string formatReal(double value, int width, int decimals)
     if (keep >= static_cast<int>(digits.size())) {
         units = digits + std::string(static_cast<std::size_t>(keep) - digits.size(), '0');
     } else if (keep <= 0) {
-        units = keep == 0 && digits[0] >= '5' ? "1" : "0";
+        units.assign(1, keep == 0 && digits[0] >= '5' ? '1' : '0');
     } else {
         units = digits.substr(0, static_cast<std::size_t>(keep));
         if (digits[static_cast<std::size_t>(keep)] >= '5') {
