@@ -73,6 +73,10 @@ using IncludeResolver = std::function<std::optional<std::string>(std::string_vie
 bool parseResourceScript(std::string_view text, const IncludeResolver &includes, ResourceScript &script,
                          ParseError &error);
 
+// The same, naming the script's file in error messages (the other form names it "script").
+bool parseResourceScript(std::string_view text, std::string_view fileName, const IncludeResolver &includes,
+                         ResourceScript &script, ParseError &error);
+
 // The program's own script, embedded at build time and parsed once on first use. nullptr when it does
 // not parse; then *error (when given) says why.
 const ResourceScript *programResources(ParseError *error = nullptr);
