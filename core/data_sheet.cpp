@@ -256,8 +256,9 @@ SheetResult writeFileAtomically(const std::string &path, std::string_view bytes)
         exists = true;
         if (S_ISDIR(info.st_mode))
             return failure(path, EISDIR);
-        // Renaming over a file the user may not write would succeed, so ask first.
-        if (::access(target.c_str(), W_OK) != 0)
+        // Renaming over a file the user may not write would succeed, so ask first (with the ids the
+        // program runs under).
+        if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
             return failure(path, errno);
         if (!S_ISREG(info.st_mode))
             return writeInPlace(path, target, bytes);   // a device or a pipe cannot be replaced
