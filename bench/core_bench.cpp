@@ -69,6 +69,7 @@ BENCHMARK(WriteConstantBuffer)->UseRealTime();
 // Keeps the console output and notes the median real time of every benchmark.
 class MedianReporter : public benchmark::ConsoleReporter {
 public:
+    explicit MedianReporter(OutputOptions options) : ConsoleReporter(options) {}
     void ReportRuns(const std::vector<Run> &runs) override
     {
         for (const Run &run : runs)
@@ -116,7 +117,9 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    MedianReporter reporter;
+    // Colours only on a terminal, so that a log or a pipe gets plain lines.
+    MedianReporter reporter(::isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_ColorTabular
+                                                    : benchmark::ConsoleReporter::OO_Tabular);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
