@@ -1,0 +1,86 @@
+// The shipped resource script as the program's own reader sees it: it parses, its dialogs and menu are
+// the ones the program's users are meant to see, and the reader agrees with the standard resource
+// compiler on every dialog and control.
+#include <gtest/gtest.h>
+
+#include "platform/resource_script.h"
+#include "tests/resources/compiled_resources.h"
+#include "tests/resources/dialog_tables.h"
+
+namespace {
+
+const ResourceScript *shippedScript()
+{
+    ParseError error;
+    const ResourceScript *script = programResources(&error);
+    EXPECT_NE(script, nullptr) << error.file << ":" << error.line << ": " << error.reason;
+    return script;
+}
+
+TEST(ShippedScript, DialogsMatchTheTemplates)
+{
+    const ResourceScript *script = shippedScript();
+    ASSERT_NE(script, nullptr);
+    rt::expectDialogsMatchTable(*script, true);
+}
+
+TEST(ShippedScript, RadioGroupsAreTheNamedOnes)
+{
+    const ResourceScript *script = shippedScript();
+    ASSERT_NE(script, nullptr);
+    rt::expectRadioGroups(*script);
+}
+
+TEST(ShippedScript, MenuAndIcon)
+{
+    const ResourceScript *script = shippedScript();
+    ASSERT_NE(script, nullptr);
+    ASSERT_EQ(script->menus.size(), 1u);
+    const MenuTemplate *menu = script->menu("Menu");
+    ASSERT_NE(menu, nullptr);
+    rt::expectMenuMatchesTable(*menu);
+    ASSERT_EQ(script->icons.size(), 1u);
+    EXPECT_EQ(script->icons[0].name, "ICON_1");
+    EXPECT_EQ(script->icons[0].file, "varnholt.ico");
+}
+
+// Both readers of the one script must give the same templates, control for control, beyond what the
+// tables spell out.
+TEST(ShippedScript, ReaderAgreesWithTheResourceCompiler)
+{
+    const std::optional<rt::CompiledResources> &compiled = rt::compiledResources();
+    if (!compiled) {
+        GTEST_SKIP() << rt::kWindres << " or cpp is not installed";
+    }
+    ASSERT_EQ(compiled->error, "");
+    const ResourceScript *script = shippedScript();
+    ASSERT_NE(script, nullptr);
+    ASSERT_EQ(script->dialogs.size(), compiled->script.dialogs.size());
+    for (const DialogTemplate &ours : script->dialogs) {
+        SCOPED_TRACE(ours.name);
+        const DialogTemplate *found = rt::findDialog(compiled->script, ours.name);   // it sorts by name
+        ASSERT_NE(found, nullptr);
+        const DialogTemplate &theirs = *found;
+        EXPECT_EQ(ours.style, theirs.style);
+        EXPECT_EQ(ours.exStyle, theirs.exStyle);
+        EXPECT_EQ(ours.caption, theirs.caption);
+        EXPECT_TRUE(rt::sameName(ours.className, theirs.className, false)) << theirs.className;
+        EXPECT_EQ(std::vector<int>({ours.x, ours.y, ours.width, ours.height}),
+                  std::vector<int>({theirs.x, theirs.y, theirs.width, theirs.height}));
+        ASSERT_EQ(ours.controls.size(), theirs.controls.size());
+        for (std::size_t c = 0; c < ours.controls.size(); ++c) {
+            const ControlTemplate &a = ours.controls[c];
+            const ControlTemplate &b = theirs.controls[c];
+            SCOPED_TRACE("control " + std::to_string(c) + " at line " + std::to_string(a.line));
+            EXPECT_EQ(a.id, b.id);
+            EXPECT_EQ(a.style, b.style) << std::hex << "ours 0x" << a.style << ", compiler's 0x" << b.style;
+            EXPECT_EQ(a.exStyle, b.exStyle);
+            EXPECT_EQ(a.text, b.text);
+            EXPECT_TRUE(rt::sameName(a.className, b.className, false)) << a.className << " / " << b.className;
+            EXPECT_EQ(std::vector<int>({a.x, a.y, a.width, a.height}),
+                      std::vector<int>({b.x, b.y, b.width, b.height}));
+        }
+    }
+}
+
+}   // namespace
