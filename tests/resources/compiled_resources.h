@@ -263,14 +263,20 @@ inline const std::optional<CompiledResources> &compiledResources()
             return out;
         }
         const std::filesystem::path dir = pattern;
-        for (const char *name : {"varnholt.rc", "resource_ids.h", "win_styles.h", "varnholt.ico"})
-            std::filesystem::copy_file(sourceResources() / name, dir / name);
+        for (const char *name : {"varnholt.rc", "resource_ids.h", "win_styles.h", "varnholt.ico"}) {
+            std::error_code failed;
+            std::filesystem::copy_file(sourceResources() / name, dir / name, failed);
+            if (failed)
+                out.error = std::string("cannot copy ") + name + ": " + failed.message();
+        }
         const std::string command = "cd '" + dir.string() + "' && " + kWindres +
                                     " --preprocessor=cpp --preprocessor-arg=-P -i varnholt.rc -o out.res"
                                     " -O res > messages.txt 2>&1";
-        const int status = std::system(command.c_str());
+        const int status = out.error.empty() ? std::system(command.c_str()) : -1;
         const std::string res = readFile(dir / "out.res");
-        if (status != 0 || res.empty()) {
+        if (!out.error.empty()) {
+            // reported as it stands
+        } else if (status != 0 || res.empty()) {
             out.error = "windres failed: " + readFile(dir / "messages.txt");
         } else {
             out.raw = splitRes(res, out.error);
