@@ -1,0 +1,322 @@
+// The main window as a user meets it: menu commands through the real window procedure and the real
+// dialogs, the end of the program, the editor started on the data sheet, help and the error messages.
+#include "shell_fixture.h"
+
+#include "core/cp1252.h"
+#include "core/weapon_design.h"
+
+#include <regex>
+
+using namespace shelltest;
+
+namespace {
+
+using Action = seam::DialogAction;
+
+const Action pressEscape = [](seam::DialogDriver &dialog) { dialog.pressEscape(); };
+const Action clickOk = [](seam::DialogDriver &dialog) { dialog.click(IDOK); };
+
+std::vector<std::string> sheetLines(const fs::path &file)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(readFile(file));
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(toUtf8(line));
+    }
+    return lines;
+}
+
+std::string percentDecoded(const std::string &text)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size()) {
+            out += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+bool contains(const std::string &text, const std::string &part) { return text.find(part) != std::string::npos; }
+
+} // namespace
+
+// ---- new designs --------------------------------------------------------------------------------------------
+
+class ShellNewDesign : public ShellFixture {};
+
+TEST_F(ShellNewDesign, WritesTheSheetAndStartsTheEditorOnItHoweverTheChainEnds)
+{
+    struct Step {
+        std::string templateName;
+        Action action;
+    };
+    struct Row {
+        const char *name;
+        int command;
+        std::vector<Step> steps;
+        std::vector<std::string> expectedLines;   // lines the sheet must hold, UTF-8
+    };
+    const Action chooseFirstCaliber = [](seam::DialogDriver &dialog) {
+        dialog.click(IDC_CALIBER_1);
+        dialog.click(IDOK);
+    };
+    const Row rows[] = {
+        {"automatic pistol: no caliber dialog, cancelled in the first feature dialog", IDM_AUTOMATIC_PISTOL,
+         {{"FIREARMFEATURES", pressEscape}},
+         {"Typ           : Automatik Pistole(sec)", "Kaliber       : 9mm -> 6L", "Munition      : 35"}},
+        {"hold out: a caliber chosen, then the close box in the first feature dialog", IDM_HOLD_OUT,
+         {{"CALHO", chooseFirstCaliber},
+          {"FIREARMFEATURES", [](seam::DialogDriver &dialog) { dialog.clickCloseBox(); }}},
+         {"Typ           : Hold Out(civ)", "Kaliber       : .22 -> 4L", "Design Kosten : 0"}},
+        {"assault rifle: caliber cancelled, the chain still goes on", IDM_ASSAULT_RIFLE,
+         {{"CALAR", pressEscape}, {"FIREARMFEATURES", pressEscape}},
+         {"Typ           : Sturmgewehr(mil)", "Design Kosten : 80"}},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        seam::reset();
+        fs::remove(work_ / "waffe.txt");
+        for (const fs::directory_entry &entry : fs::directory_iterator(calls_))
+            fs::remove(entry.path());
+
+        std::vector<std::string> expectedDialogs;
+        for (const Step &step : row.steps) {
+            seam::expectDialog(step.templateName, step.action);
+            expectedDialogs.push_back(step.templateName);
+        }
+        seam::chooseMenuItem(mainWindowHandle, row.command);
+        EXPECT_FALSE(pumpMessages()) << "a design must not end the program";
+
+        EXPECT_EQ(seam::shownDialogs(), expectedDialogs);
+        EXPECT_TRUE(seam::unexpectedDialogs().empty());
+        EXPECT_TRUE(seam::shownMessageBoxes().empty());
+        const std::vector<std::string> lines = sheetLines(work_ / "waffe.txt");
+        ASSERT_EQ(lines.size(), 24u);
+        for (const std::string &line : row.expectedLines)
+            EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
+
+        const auto calls = waitForViewerCalls(1);
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_EQ(calls[0], std::vector<std::string>{(work_ / "waffe.txt").string()});
+    }
+}
+
+TEST_F(ShellNewDesign, AFailedWriteShowsTheRunTimeErrorStartsNoEditorAndTheProgramGoesOn)
+{
+    fs::create_directory(work_ / "waffe.txt");   // a folder where the data sheet should be
+    seam::expectDialog("FIREARMFEATURES", pressEscape);
+    seam::chooseMenuItem(mainWindowHandle, IDM_AUTOMATIC_PISTOL);
+    EXPECT_FALSE(pumpMessages()) << "a failed write must not end the program";
+
+    const auto boxes = seam::shownMessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "Error");
+    EXPECT_EQ(boxes[0].type & 0xF0u, MB_ICONSTOP);
+    EXPECT_TRUE(std::regex_search(boxes[0].text, std::regex("^Runtime error [0-9]{3} at 0000:0000\\.")))
+        << boxes[0].text;
+    EXPECT_FALSE(contains(boxes[0].text, "Runtime error 000")) << boxes[0].text;
+    EXPECT_TRUE(contains(boxes[0].text, (work_ / "waffe.txt").string())) << boxes[0].text;
+    EXPECT_TRUE(contains(boxes[0].text, "konnte nicht geschrieben werden")) << boxes[0].text;
+
+    // A later start of the editor is the fence: once it has run, an earlier start would have too.
+    fs::remove(work_ / "waffe.txt");
+    writeFile(work_ / "waffe.txt", "alt\r\n");
+    seam::chooseMenuItem(mainWindowHandle, IDM_SHOW_LAST);
+    EXPECT_FALSE(pumpMessages());
+    ASSERT_EQ(waitForViewerCalls(1).size(), 1u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(viewerCalls().size(), 1u) << "the editor was started on a sheet that was not written";
+
+    endProgram();
+    EXPECT_EQ(QuitExitCode(), 0);
+}
+
+// ---- the end of the program ------------------------------------------------------------------------------
+
+class ShellExit : public ShellFixture {};
+
+TEST_F(ShellExit, OkInTheExitDialogEndsTheLoopWithExitCodeZero)
+{
+    endProgram();   // returns only when the loop has ended
+    EXPECT_EQ(seam::shownDialogs(), std::vector<std::string>{"ENDE"});
+    EXPECT_EQ(QuitExitCode(), 0);
+    EXPECT_NE(exitConfirmed, 0);
+}
+
+TEST_F(ShellExit, CancelEscapeAndTheCloseBoxGoOn)
+{
+    struct Row {
+        const char *name;
+        Action action;
+    };
+    const Row rows[] = {
+        {"Cancel button", [](seam::DialogDriver &dialog) { dialog.click(IDCANCEL); }},
+        {"Esc", pressEscape},
+        {"close box", [](seam::DialogDriver &dialog) { dialog.clickCloseBox(); }},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        seam::reset();
+        exitConfirmed = 1;   // left over from an earlier question; the dialog must clear it
+        seam::expectDialog("ENDE", row.action);
+        seam::chooseMenuItem(mainWindowHandle, IDM_EXIT);
+        EXPECT_FALSE(pumpMessages()) << "the loop ended although the user did not confirm";
+        EXPECT_EQ(seam::shownDialogs(), std::vector<std::string>{"ENDE"});
+        EXPECT_EQ(exitConfirmed, 0);
+    }
+    endProgram();
+    EXPECT_EQ(QuitExitCode(), 0);
+}
+
+TEST_F(ShellExit, ClosingTheMainWindowEndsWithoutTheExitDialog)
+{
+    windowClosed_ = true;
+    seam::closeWindow(mainWindowHandle);
+    EXPECT_TRUE(pumpMessages());
+    EXPECT_TRUE(seam::shownDialogs().empty());
+    EXPECT_TRUE(seam::unexpectedDialogs().empty());
+    EXPECT_EQ(QuitExitCode(), 0);
+}
+
+TEST_F(ShellExit, CommandsTheProgramDoesNotKnowGetTheDefaultProcessing)
+{
+    for (int id : {0, 100, 111, 115, 119, 0x7FFF}) {
+        SCOPED_TRACE(id);
+        PostMessage(mainWindowHandle, WM_COMMAND, static_cast<WParam>(id), 0);
+        EXPECT_FALSE(pumpMessages());
+    }
+    EXPECT_TRUE(seam::shownDialogs().empty());
+    EXPECT_TRUE(seam::shownMessageBoxes().empty());
+    EXPECT_FALSE(fs::exists(work_ / "waffe.txt"));
+    EXPECT_TRUE(viewerCalls().empty());
+
+    // WM_CLOSE is the other message the window leaves to the default processing: that destroys it.
+    windowClosed_ = true;
+    PostMessage(mainWindowHandle, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(pumpMessages());
+    EXPECT_TRUE(seam::shownDialogs().empty());
+}
+
+TEST_F(ShellExit, TheAboutBoxClosesWithOkAndEscape)
+{
+    for (const Action &action : {clickOk, pressEscape}) {
+        seam::reset();
+        seam::expectDialog("ABOUT", action);
+        seam::chooseMenuItem(mainWindowHandle, IDM_ABOUT);
+        EXPECT_FALSE(pumpMessages());
+        EXPECT_EQ(seam::shownDialogs(), std::vector<std::string>{"ABOUT"});
+        EXPECT_TRUE(seam::unexpectedDialogs().empty());
+    }
+}
+
+// ---- the editor and the last data sheet -------------------------------------------------------------------
+
+class ShellEditor : public ShellFixture {};
+
+TEST_F(ShellEditor, GetsTheSheetsPathAsItsOneArgumentWhateverTheFolderIsCalled)
+{
+    const char *folders[] = {
+        "daten",
+        "mit Leer zeichen",
+        "it's \"quoted\"; echo x",
+        "$(touch INJECTED) `touch INJECTED` $HOME",
+        "Größe Ä ß 武器 & | > <",
+    };
+    std::size_t started = 0;
+    for (const char *folder : folders) {
+        SCOPED_TRACE(folder);
+        const fs::path directory = work_ / folder;
+        fs::create_directories(directory);
+        fs::current_path(directory);
+        writeFile(directory / "waffe.txt", "Typ\r\n");
+
+        seam::chooseMenuItem(mainWindowHandle, IDM_SHOW_LAST);
+        EXPECT_FALSE(pumpMessages());
+        EXPECT_TRUE(seam::shownMessageBoxes().empty());
+        ++started;
+        const auto calls = waitForViewerCalls(started);
+        ASSERT_EQ(calls.size(), started);
+        bool found = false;
+        for (const auto &arguments : calls)
+            found = found || arguments == std::vector<std::string>{(directory / "waffe.txt").string()};
+        EXPECT_TRUE(found) << "no start with exactly the path " << (directory / "waffe.txt").string();
+        EXPECT_FALSE(fs::exists(directory / "INJECTED"));
+        EXPECT_FALSE(fs::exists(work_ / "INJECTED"));
+    }
+}
+
+TEST_F(ShellEditor, ShowingTheLastSheetBeforeAnyWasWrittenSaysSoAndStartsNothing)
+{
+    seam::chooseMenuItem(mainWindowHandle, IDM_SHOW_LAST);
+    EXPECT_FALSE(pumpMessages());
+    const auto boxes = seam::shownMessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(contains(boxes[0].text, "noch kein Datenblatt geschrieben")) << boxes[0].text;
+    EXPECT_TRUE(contains(boxes[0].text, (work_ / "waffe.txt").string())) << boxes[0].text;
+
+    writeFile(work_ / "waffe.txt", "Typ\r\n");
+    seam::chooseMenuItem(mainWindowHandle, IDM_SHOW_LAST);
+    EXPECT_FALSE(pumpMessages());
+    EXPECT_EQ(seam::shownMessageBoxes().size(), 1u);
+    ASSERT_EQ(waitForViewerCalls(1).size(), 1u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(viewerCalls().size(), 1u) << "a viewer was started on a sheet that did not exist";
+}
+
+TEST_F(ShellEditor, AViewerThatCannotBeStartedIsReportedWithTheFileToOpenByHand)
+{
+    struct Row {
+        const char *name;
+        int command;
+        std::string path;
+        const char *says;
+    };
+    writeFile(work_ / "waffe.txt", "Typ\r\n");
+    const Row rows[] = {
+        {"editor", IDM_SHOW_LAST, (work_ / "waffe.txt").string(), "Texteditor konnte nicht gestartet werden"},
+        {"help viewer", IDM_HELP, helpFilePath(), "Hilfe konnte nicht angezeigt werden"},
+    };
+    const fs::path empty = root_ / "empty";
+    fs::create_directory(empty);
+    setenv("PATH", empty.c_str(), 1);   // no xdg-open anywhere
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        seam::reset();
+        seam::chooseMenuItem(mainWindowHandle, row.command);
+        EXPECT_FALSE(pumpMessages());
+        const auto boxes = seam::shownMessageBoxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_TRUE(contains(boxes[0].text, row.says)) << boxes[0].text;
+        EXPECT_TRUE(contains(boxes[0].text, row.path)) << boxes[0].text;
+    }
+}
+
+// ---- help -----------------------------------------------------------------------------------------------------
+
+class ShellHelp : public ShellFixture {};
+
+TEST_F(ShellHelp, OpensTheFirstTopicOfTheHelpDocumentBesideTheProgram)
+{
+    seam::chooseMenuItem(mainWindowHandle, IDM_HELP);
+    EXPECT_FALSE(pumpMessages());
+    EXPECT_TRUE(seam::shownMessageBoxes().empty());
+    const auto calls = waitForViewerCalls(1);
+    ASSERT_EQ(calls.size(), 1u);
+    ASSERT_EQ(calls[0].size(), 1u);
+    const std::string &target = calls[0][0];
+    const std::string prefix = "file://";
+    const std::string suffix = "/KORVEX.html#topic1";
+    ASSERT_EQ(target.rfind(prefix, 0), 0u) << target;
+    ASSERT_GT(target.size(), suffix.size());
+    EXPECT_EQ(target.substr(target.size() - suffix.size()), suffix) << target;
+
+    const std::string file = percentDecoded(target.substr(prefix.size(), target.size() - prefix.size() - 7));
+    EXPECT_EQ(fs::path(file), fs::path(GetProgramDirectory()) / "KORVEX.html");
+    EXPECT_TRUE(contains(readFile(file), "id=\"topic1\""));
+}
