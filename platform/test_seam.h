@@ -3,12 +3,34 @@
 #pragma once
 
 #include "platform.h"
+#include "resource_script.h"
 
+#include <climits>
 #include <functional>
 #include <string>
 #include <vector>
 
 namespace seam {
+
+// A rectangle in pixels (on the screen for windows, in the dialog for its controls).
+struct Rect {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool operator==(const Rect &) const = default;
+};
+
+// One control of an open dialog as the user and a screen reader see it.
+struct ControlView {
+    int id = -1;
+    std::string role;        // "push button", "check box", "radio button", "editable text", "label", "frame", ...
+    std::string name;        // accessible name (UTF-8)
+    std::string labelledBy;  // the accessible name of the label that names it, "" for none
+    Rect rect;               // in the dialog's client area
+    bool onTop = false;      // a click at its centre reaches this control (nothing lies over it)
+    int textWidth = 0;       // what its text needs, word-wrapped within its width (with the indicator of
+    int textHeight = 0;      // a check box or radio button); 0 for controls without text
+};
+
+inline constexpr int noControl = INT_MIN;
 
 // An open modal dialog as a test sees it.
 struct DialogDriver {
@@ -25,6 +47,16 @@ struct DialogDriver {
     void clickCloseBox();                        // what the window manager does for the close box
     void altF4();
     bool isChecked(int id) const;                // as the user sees the control
+
+    int focusedId() const;                       // id of the control with the keyboard focus, noControl for none
+    std::vector<ControlView> controls() const;   // template order
+    std::string accessibleName() const;          // of the dialog window
+    bool hasCaptionBar() const;
+    Rect frame() const;                          // the dialog on the screen, with its window frame
+    Rect client() const;                         // its client area on the screen
+    int baseUnitX() const;                       // the dialog font's base units in pixels
+    int baseUnitY() const;
+    bool saveImage(const std::string &pngPath) const;   // renders the dialog as the user sees it
 };
 
 using DialogAction = std::function<void(DialogDriver &)>;
@@ -37,7 +69,8 @@ void onNextDialog(DialogAction action);
 void expectDialog(const std::string &templateName, DialogAction action);
 
 // A dialog that opens with no action queued is recorded as unexpected and cancelled with Esc, so a test
-// never hangs.
+// never hangs. The list also holds "NAME (expected OTHER)" for a dialog that expectDialog did not expect,
+// and "NAME (left open by its action)" for one whose action did not end it (then cancelled likewise).
 std::vector<std::string> unexpectedDialogs();
 // The template names of the dialogs opened since the last reset, in order.
 std::vector<std::string> shownDialogs();
@@ -53,6 +86,18 @@ struct ShownMessageBox {
     unsigned type = 0;
 };
 std::vector<ShownMessageBox> shownMessageBoxes();
+
+// Runs a dialog from a template as DialogBox runs one of the program's script.
+int runDialog(const DialogTemplate &dialogTemplate, Handle owner, DialogProc procedure);
+
+// Window state as the user sees it.
+bool isEnabled(Handle window);
+bool isVisible(Handle window);
+bool isNormalState(Handle window);           // neither minimised nor maximised
+Rect windowFrame(Handle window);             // the outer rectangle on the screen
+Rect clientArea(Handle window);              // the client area below the menu bar, on the screen
+std::vector<std::string> menuBarTitles(Handle window);                  // with their "&" markers
+std::vector<std::string> menuItemTitles(Handle window, int popupIndex); // "-" for a separator
 
 // The main window's menu as a person uses it: opens the menu bar item and clicks the item with that id.
 void chooseMenuItem(Handle mainWindow, int commandId);

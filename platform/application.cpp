@@ -1,0 +1,106 @@
+// The one QApplication of the program, created on first need, and the dialog font with the dialog
+// units it defines: the measures every dialog template is laid out in.
+#include "platform/platform_p.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+QtMessageHandler previousHandler = nullptr;
+
+// Qt ends the process when it cannot load a window-system plug-in; say why and leave with a failure
+// code instead of an abort and a core dump.
+void messageHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtFatalMsg && message.contains(QLatin1String("platform plugin"), Qt::CaseInsensitive)) {
+        const QByteArray text = message.toLocal8Bit();
+        std::fprintf(stderr, "varnholt: no window can be shown: %s\n", text.constData());
+        std::fflush(stderr);
+        std::_Exit(EXIT_FAILURE);
+    }
+    if (previousHandler)
+        previousHandler(type, context, message);
+    else
+        std::fprintf(stderr, "%s\n", qFormatLogMessage(type, context, message).toLocal8Bit().constData());
+}
+
+} // namespace
+
+void ensureApplication()
+{
+    if (QApplication::instance())
+        return;
+    static int argc = 1;
+    static char name[] = "varnholt";
+    static char *argv[] = {name, nullptr};
+    previousHandler = qInstallMessageHandler(messageHandler);
+    static QApplication *application = new QApplication(argc, argv);
+    (void)application;
+}
+
+QFont dialogFont()
+{
+    // DejaVu Sans ships with every Debian desktop; at 14 pixels its base units are 9 x 16, close to the
+    // classic 8 x 16 of the system font, and every text of the script fits its control.
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(14);
+    font.setStyleHint(QFont::SansSerif);
+    return font;
+}
+
+QSize baseUnits(const QFont &font)
+{
+    const QFontMetrics metrics(font);
+    const int width = metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    return QSize((width + 26) / 52, metrics.height());
+}
+
+int mulDiv(int a, int b, int c)
+{
+    if (c == 0)
+        return -1;
+    const long long product = static_cast<long long>(a) * b;
+    const bool negative = (product < 0) != (c < 0);
+    const long long magnitude = product < 0 ? -product : product;
+    const long long divisor = c < 0 ? -static_cast<long long>(c) : c;
+    const long long quotient = (magnitude + divisor / 2) / divisor;
+    return static_cast<int>(negative ? -quotient : quotient);
+}
+
+QRect dialogUnitsToPixels(int x, int y, int width, int height, QSize base)
+{
+    return QRect(mulDiv(x, base.width(), 4), mulDiv(y, base.height(), 8), mulDiv(width, base.width(), 4),
+                 mulDiv(height, base.height(), 8));
+}
+
+QString withoutAccessKeys(const QString &text)
+{
+    QString plain;
+    plain.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('&')) {
+            if (i + 1 < text.size() && text[i + 1] == QLatin1Char('&')) {
+                plain += QLatin1Char('&');
+                ++i;
+            }
+            continue;
+        }
+        plain += text[i];
+    }
+    return plain;
+}
+
+Hooks &hooks()
+{
+    static Hooks instance;
+    return instance;
+}
+
+} // namespace platform

@@ -1,0 +1,572 @@
+// Modal dialogs built from the templates of the resource script, the calls that read their controls
+// (GetDlgItem, SendMessage with BM_GETCHECK, GetWindowText) and the message box.
+#include "platform/platform_p.h"
+
+#include "core/cp1252.h"
+#include "resources/win_styles.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
+#include <qdrawutil.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+constexpr std::uint32_t WS_CAPTION_BITS = 0x00C00000;
+
+enum class Kind { PushButton, CheckBox, RadioButton, Static, Frame, HorizontalLine, VerticalLine, Edit, Other };
+
+bool sameClass(const std::string &name, const char *expected)
+{
+    return QString::fromStdString(name).compare(QLatin1String(expected), Qt::CaseInsensitive) == 0;
+}
+
+Kind kindOf(const ControlTemplate &control)
+{
+    const std::uint32_t low = control.style & 0x0F;
+    if (sameClass(control.className, "BorBtn") || sameClass(control.className, "BUTTON")) {
+        if (low == BS_PUSHBUTTON || low == BS_DEFPUSHBUTTON)
+            return Kind::PushButton;
+        if (low == BS_AUTOCHECKBOX || low == BS_CHECKBOX)
+            return Kind::CheckBox;
+        if (low == BS_AUTORADIOBUTTON || low == BS_RADIOBUTTON)
+            return Kind::RadioButton;
+        return Kind::Other;
+    }
+    if (sameClass(control.className, "BorRadio"))
+        return Kind::RadioButton;
+    if (sameClass(control.className, "BorCheck"))
+        return Kind::CheckBox;
+    if (sameClass(control.className, "BorStatic") || sameClass(control.className, "STATIC"))
+        return Kind::Static;
+    if (sameClass(control.className, "BorShade")) {
+        if (low == SHADE_HLINE)
+            return Kind::HorizontalLine;
+        if (low == SHADE_VLINE)
+            return Kind::VerticalLine;
+        return Kind::Frame;
+    }
+    if (sameClass(control.className, "EDIT"))
+        return Kind::Edit;
+    return Kind::Other;
+}
+
+Qt::Alignment staticAlignment(std::uint32_t style)
+{
+    switch (style & 0x0F) {
+    case SS_CENTER:
+        return Qt::AlignHCenter | Qt::AlignTop;
+    case SS_RIGHT:
+        return Qt::AlignRight | Qt::AlignTop;
+    default:
+        return Qt::AlignLeft | Qt::AlignTop;
+    }
+}
+
+QString qText(const std::string &utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
+
+// The top-left corner of the owner's client area on the screen (below its menu bar).
+// Check boxes and radio buttons react to a click anywhere in their rectangle, not only on the indicator
+// and the text, as the classic controls do.
+class TemplateCheckBox : public QCheckBox {
+public:
+    using QCheckBox::QCheckBox;
+
+protected:
+    bool hitButton(const QPoint &position) const override { return rect().contains(position); }
+};
+
+class TemplateRadioButton : public QRadioButton {
+public:
+    using QRadioButton::QRadioButton;
+
+protected:
+    bool hitButton(const QPoint &position) const override { return rect().contains(position); }
+};
+
+QPoint clientOrigin(QWidget *owner)
+{
+    if (!owner) {
+        const QScreen *screen = QGuiApplication::primaryScreen();
+        return screen ? screen->availableGeometry().topLeft() : QPoint(0, 0);
+    }
+    if (auto *mainWindow = qobject_cast<QMainWindow *>(owner); mainWindow && mainWindow->centralWidget())
+        return mainWindow->centralWidget()->mapToGlobal(QPoint(0, 0));
+    return owner->mapToGlobal(QPoint(0, 0));
+}
+
+} // namespace
+
+// ---- building the dialog ---------------------------------------------------------------------------------
+
+TemplateDialog::TemplateDialog(const DialogTemplate &dialogTemplate, QWidget *owner, DialogProc procedure)
+    : QDialog(nullptr), template_(dialogTemplate), procedure_(procedure)
+{
+    (void)owner;
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    const bool hasCaption = (template_.style & WS_CAPTION_BITS) == WS_CAPTION_BITS || !template_.caption.empty();
+    if (hasCaption)
+        setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                       Qt::WindowCloseButtonHint);
+    else
+        setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+
+    QFont font = dialogFont();
+    if (!template_.fontName.empty()) {
+        font = QFont(qText(template_.fontName));
+        if (template_.fontSize > 0)
+            font.setPointSize(template_.fontSize);
+    }
+    setFont(font);
+    const QSize base = baseUnits(font);
+
+    QString title = qText(template_.caption);
+    if (title.isEmpty()) {
+        // A dialog without a caption bar is still named, by its first text, for screen readers.
+        for (const ControlTemplate &control : template_.controls)
+            if (kindOf(control) == Kind::Static && !control.text.empty()) {
+                title = withoutAccessKeys(qText(control.text));
+                break;
+            }
+    }
+    setWindowTitle(title);
+    setObjectName(qText(template_.name));
+    setFixedSize(dialogUnitsToPixels(0, 0, template_.width, template_.height, base).size());
+
+    QButtonGroup *radioGroup = nullptr;
+    for (std::size_t i = 0; i < template_.controls.size(); ++i) {
+        const ControlTemplate &control = template_.controls[i];
+        if (i == 0 || (control.style & WS_GROUP))
+            radioGroup = nullptr;   // a new group range opens here
+        buildControl(control, base);
+        if (kindOf(control) == Kind::RadioButton) {
+            auto *radio = static_cast<QRadioButton *>(controls_.back().second);
+            if (!radioGroup) {
+                radioGroup = new QButtonGroup(this);
+                radioGroup->setExclusive(true);
+            }
+            radio->setAutoExclusive(false);
+            radioGroup->addButton(radio);
+        }
+    }
+
+    // Frames lie behind everything they surround. The tab chain is the creation order, which is the
+    // template order; controls without a tab stop take no Tab focus (see buildControl).
+    for (std::size_t i = 0; i < template_.controls.size(); ++i) {
+        const Kind kind = kindOf(template_.controls[i]);
+        if (kind == Kind::Frame || kind == Kind::HorizontalLine || kind == Kind::VerticalLine)
+            controls_[i].second->lower();
+    }
+
+    // Every edit is named by the text that stands left of it on its row.
+    for (std::size_t i = 0; i < template_.controls.size(); ++i) {
+        const ControlTemplate &edit = template_.controls[i];
+        if (kindOf(edit) != Kind::Edit)
+            continue;
+        const ControlTemplate *best = nullptr;
+        QLabel *bestLabel = nullptr;
+        for (std::size_t j = 0; j < template_.controls.size(); ++j) {
+            const ControlTemplate &text = template_.controls[j];
+            if (kindOf(text) != Kind::Static || text.text.empty())
+                continue;
+            const bool leftOf = text.x < edit.x && text.x + text.width <= edit.x + 4;
+            const bool sameRow = text.y < edit.y + edit.height && edit.y < text.y + text.height;
+            if (leftOf && sameRow && (!best || text.x > best->x)) {
+                best = &text;
+                bestLabel = static_cast<QLabel *>(controls_[j].second);
+            }
+        }
+        if (bestLabel) {
+            bestLabel->setText(qText(best->text));   // with a buddy the label shows its access key itself
+            bestLabel->setBuddy(controls_[i].second);
+            controls_[i].second->setAccessibleName(withoutAccessKeys(qText(best->text)));
+        }
+    }
+}
+
+void TemplateDialog::buildControl(const ControlTemplate &control, QSize base)
+{
+    const QString text = qText(control.text);
+    const QString plain = withoutAccessKeys(text);
+    const bool tabStop = control.style & WS_TABSTOP;
+    QWidget *widget = nullptr;
+
+    switch (kindOf(control)) {
+    case Kind::PushButton: {
+        // The standard OK and Cancel buttons carry their own labels, whatever the template says.
+        QString label = text;
+        if (control.id == IDOK)
+            label = QStringLiteral("OK");
+        else if (control.id == IDCANCEL)
+            label = QStringLiteral("Abbrechen");
+        auto *button = new QPushButton(label, this);
+        button->setAutoDefault(true);
+        if ((control.style & 0x0F) == BS_DEFPUSHBUTTON) {
+            button->setDefault(true);
+            if (!defaultButton_)
+                defaultButton_ = button;
+        }
+        button->setAccessibleName(withoutAccessKeys(label));
+        widget = button;
+        break;
+    }
+    case Kind::CheckBox: {
+        auto *box = new TemplateCheckBox(text, this);
+        box->setTristate(false);
+        box->setAccessibleName(plain);
+        widget = box;
+        break;
+    }
+    case Kind::RadioButton: {
+        auto *radio = new TemplateRadioButton(text, this);
+        radio->setAccessibleName(plain);
+        widget = radio;
+        break;
+    }
+    case Kind::Static:
+    case Kind::Other: {
+        auto *label = new QLabel(plain, this);
+        label->setTextFormat(Qt::PlainText);
+        label->setWordWrap(true);
+        label->setAlignment(staticAlignment(control.style));
+        label->setAccessibleName(plain);
+        widget = label;
+        break;
+    }
+    case Kind::Frame:
+    case Kind::HorizontalLine:
+    case Kind::VerticalLine: {
+        auto *frame = new QFrame(this);
+        const Kind kind = kindOf(control);
+        frame->setFrameShape(kind == Kind::Frame ? QFrame::Panel
+                             : kind == Kind::HorizontalLine ? QFrame::HLine : QFrame::VLine);
+        frame->setFrameShadow(QFrame::Sunken);
+        widget = frame;
+        break;
+    }
+    case Kind::Edit: {
+        auto *edit = new QLineEdit(this);
+        edit->setFrame(true);
+        edit->setMaxLength(INT_MAX);
+        widget = edit;
+        break;
+    }
+    }
+
+    const bool interactive = qobject_cast<QAbstractButton *>(widget) || qobject_cast<QLineEdit *>(widget);
+    widget->setFocusPolicy(!interactive ? Qt::NoFocus : tabStop ? Qt::StrongFocus : Qt::ClickFocus);
+    if (control.style & WS_DISABLED)
+        widget->setEnabled(false);
+    widget->setGeometry(dialogUnitsToPixels(control.x, control.y, control.width, control.height, base));
+    widget->setObjectName(QString::number(control.id));
+    if (auto *button = qobject_cast<QAbstractButton *>(widget)) {
+        const int id = control.id;
+        connect(button, &QAbstractButton::clicked, this, [this, id] { command(id); });
+    }
+    controls_.emplace_back(control.id, widget);
+}
+
+QWidget *TemplateDialog::control(int id) const
+{
+    for (const auto &[controlId, widget] : controls_)
+        if (controlId == id)
+            return widget;
+    return nullptr;
+}
+
+// ---- messages ------------------------------------------------------------------------------------------
+
+bool TemplateDialog::send(unsigned message, WParam wParam, LParam lParam)
+{
+    return procedure_ ? procedure_(handle(this), message, wParam, lParam) : false;
+}
+
+void TemplateDialog::command(int id)
+{
+    if (ended_)
+        return;
+    send(WM_COMMAND, static_cast<WParam>(id) & 0xFFFF, reinterpret_cast<LParam>(control(id)));
+}
+
+void TemplateDialog::end(int result)
+{
+    if (ended_)
+        return;
+    ended_ = true;
+    endResult_ = result;
+    QDialog::done(result);
+}
+
+void TemplateDialog::keyPressEvent(QKeyEvent *event)
+{
+    const auto modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (event->key() == Qt::Key_Escape && modifiers == Qt::NoModifier) {
+        command(IDCANCEL);
+        return;
+    }
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && modifiers == Qt::NoModifier) {
+        // The push button with the focus, else the default push button, else the OK command.
+        if (auto *focused = qobject_cast<QPushButton *>(focusWidget()); focused && focused->isEnabled())
+            focused->click();
+        else if (defaultButton_ && defaultButton_->isEnabled())
+            defaultButton_->click();
+        else if (!defaultButton_)
+            command(IDOK);
+        return;
+    }
+    if (event->key() == Qt::Key_F4 && modifiers == Qt::AltModifier) {
+        close();   // what the window manager does for Alt+F4 where there is one
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TemplateDialog::closeEvent(QCloseEvent *event)
+{
+    // Closing is the Cancel command; the dialog goes only when its procedure ends it.
+    command(IDCANCEL);
+    if (ended_)
+        event->accept();
+    else
+        event->ignore();
+}
+
+bool TemplateDialog::focusNextPrevChild(bool next)
+{
+    // Tab walks the controls with a tab stop in template order, each radio button of a group too.
+    std::vector<QWidget *> stops;
+    for (std::size_t i = 0; i < controls_.size(); ++i) {
+        QWidget *control = controls_[i].second;
+        if ((template_.controls[i].style & WS_TABSTOP) && control->isEnabled() && control->isVisibleTo(this))
+            stops.push_back(control);
+    }
+    if (stops.empty())
+        return false;
+    const auto current = std::find(stops.begin(), stops.end(), focusWidget());
+    std::size_t index = 0;
+    if (current != stops.end()) {
+        const std::size_t at = static_cast<std::size_t>(current - stops.begin());
+        index = next ? (at + 1) % stops.size() : (at + stops.size() - 1) % stops.size();
+    } else if (!next) {
+        index = stops.size() - 1;
+    } else {
+        // From a control without a tab stop, to the next tab stop after it in template order.
+        const auto focused = std::find_if(controls_.begin(), controls_.end(),
+                                          [this](const auto &entry) { return entry.second == focusWidget(); });
+        for (auto it = focused == controls_.end() ? controls_.end() : focused + 1; it != controls_.end(); ++it) {
+            const auto stop = std::find(stops.begin(), stops.end(), it->second);
+            if (stop != stops.end()) {
+                index = static_cast<std::size_t>(stop - stops.begin());
+                break;
+            }
+        }
+    }
+    stops[index]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
+void TemplateDialog::reject() { command(IDCANCEL); }
+
+void TemplateDialog::accept() { command(IDOK); }
+
+void TemplateDialog::paintEvent(QPaintEvent *event)
+{
+    QDialog::paintEvent(event);
+    if (windowFlags() & Qt::FramelessWindowHint) {
+        // No caption bar and no window-manager frame: the dialog draws its own modal frame.
+        QPainter painter(this);
+        qDrawWinPanel(&painter, rect(), palette(), false);
+        painter.setPen(palette().color(QPalette::Shadow));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+}
+
+TemplateDialog *templateDialog(Handle handle)
+{
+    QWidget *w = widget(handle);
+    if (!w)
+        return nullptr;
+    return dynamic_cast<TemplateDialog *>(w->window());
+}
+
+// ---- running a dialog ----------------------------------------------------------------------------------
+
+int runDialog(const DialogTemplate &dialogTemplate, Handle owner, DialogProc procedure)
+{
+    ensureApplication();
+    QWidget *ownerWidget = widget(owner) ? widget(owner)->window() : nullptr;
+    TemplateDialog dialog(dialogTemplate, ownerWidget, procedure);
+    const QSize base = baseUnits(dialog.font());
+    dialog.move(clientOrigin(widget(owner)) +
+                dialogUnitsToPixels(dialogTemplate.x, dialogTemplate.y, 0, 0, base).topLeft());
+    if (ownerWidget) {
+        dialog.winId();
+        if (QWindow *window = dialog.windowHandle(); window && ownerWidget->windowHandle())
+            window->setTransientParent(ownerWidget->windowHandle());
+    }
+
+    const bool defaultFocus = dialog.send(WM_INITDIALOG, 0, 0);
+    if (dialog.ended())
+        return dialog.endResult();
+    if (defaultFocus) {
+        const auto &controls = dialog.controls();
+        for (std::size_t i = 0; i < controls.size(); ++i)
+            if ((dialogTemplate.controls[i].style & WS_TABSTOP) && controls[i].second->isEnabled()) {
+                controls[i].second->setFocus(Qt::TabFocusReason);
+                break;
+            }
+    }
+
+    const bool ownerWasEnabled = ownerWidget && ownerWidget->isEnabled();
+    if (ownerWasEnabled)
+        ownerWidget->setEnabled(false);
+    if (hooks().dialogShown) {
+        QTimer::singleShot(0, &dialog, [&dialog] {
+            if (!dialog.ended() && hooks().dialogShown)
+                hooks().dialogShown(dialog);
+        });
+    }
+    dialog.exec();
+    if (ownerWasEnabled)
+        ownerWidget->setEnabled(true);
+    return dialog.ended() ? dialog.endResult() : -1;
+}
+
+} // namespace platform
+
+using platform::templateDialog;
+using platform::widget;
+
+int DialogBox(const char *templateName, Handle owner, DialogProc procedure)
+{
+    const ResourceScript *script = programResources();
+    const DialogTemplate *dialogTemplate = script && templateName ? script->dialog(templateName) : nullptr;
+    if (!dialogTemplate)
+        return -1;
+    return platform::runDialog(*dialogTemplate, owner, procedure);
+}
+
+bool EndDialog(Handle dialog, int result)
+{
+    platform::TemplateDialog *target = templateDialog(dialog);
+    if (!target || widget(dialog) != target)
+        return false;
+    target->end(result);
+    return true;
+}
+
+Handle GetDlgItem(Handle dialog, int id)
+{
+    platform::TemplateDialog *target = templateDialog(dialog);
+    if (!target || widget(dialog) != target)
+        return nullptr;
+    return platform::handle(target->control(id));
+}
+
+LResult SendMessage(Handle window, unsigned message, WParam wParam, LParam lParam)
+{
+    QWidget *w = widget(window);
+    if (!w)
+        return 0;
+    if (message == BM_GETCHECK) {
+        if (auto *box = qobject_cast<QCheckBox *>(w)) {
+            // Qt counts a tick as 2 (Qt::Checked); the classic answer for it is 1.
+            switch (box->checkState()) {
+            case Qt::Checked: return BST_CHECKED;
+            case Qt::PartiallyChecked: return BST_INDETERMINATE;
+            default: return BST_UNCHECKED;
+            }
+        }
+        if (auto *button = qobject_cast<QAbstractButton *>(w))
+            return button->isCheckable() && button->isChecked() ? BST_CHECKED : BST_UNCHECKED;
+        return 0;
+    }
+    if (message == BM_SETCHECK) {
+        if (auto *box = qobject_cast<QCheckBox *>(w)) {
+            if (wParam == BST_INDETERMINATE)
+                box->setTristate(true);
+            box->setCheckState(wParam == BST_CHECKED ? Qt::Checked
+                               : wParam == BST_INDETERMINATE ? Qt::PartiallyChecked : Qt::Unchecked);
+        } else if (auto *button = qobject_cast<QAbstractButton *>(w); button && button->isCheckable()) {
+            QButtonGroup *group = button->group();
+            const bool exclusive = group && group->exclusive();
+            if (exclusive && wParam != BST_CHECKED)
+                group->setExclusive(false);   // an exclusive group never lets its chosen button go
+            button->setChecked(wParam == BST_CHECKED);
+            if (exclusive)
+                group->setExclusive(true);
+        }
+        return 0;
+    }
+    if (platform::TemplateDialog *dialog = templateDialog(window); dialog && w == dialog)
+        return dialog->send(message, wParam, lParam) ? 1 : 0;
+    bool known = false;
+    const LResult result = platform::windowProcedure(w, message, wParam, lParam, &known);
+    return known ? result : 0;
+}
+
+int GetWindowText(Handle window, char *buffer, int room)
+{
+    QWidget *w = widget(window);
+    if (!buffer || room < 1)
+        return 0;
+    buffer[0] = '\0';
+    if (!w)
+        return 0;
+    QString text;
+    if (auto *edit = qobject_cast<QLineEdit *>(w))
+        text = edit->text();
+    else if (auto *button = qobject_cast<QAbstractButton *>(w))
+        text = button->text();
+    else if (auto *label = qobject_cast<QLabel *>(w))
+        text = label->text();
+    else
+        text = w->windowTitle();
+    const QByteArray utf8 = text.toUtf8();
+    const std::string bytes = toCp1252(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+    const int count = static_cast<int>(std::min<std::size_t>(bytes.size(), static_cast<std::size_t>(room - 1)));
+    std::memcpy(buffer, bytes.data(), static_cast<std::size_t>(count));
+    buffer[count] = '\0';
+    return count;
+}
+
+int MessageBox(Handle owner, const char *text, const char *caption, unsigned type)
+{
+    platform::ensureApplication();
+    const std::string body = text ? text : "";
+    const std::string title = caption ? caption : "";
+    if (platform::hooks().messageBox && platform::hooks().messageBox(body, title, type))
+        return IDOK;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    switch (type & 0xF0) {
+    case 0x10: icon = QMessageBox::Critical; break;
+    case 0x20: icon = QMessageBox::Question; break;
+    case 0x30: icon = QMessageBox::Warning; break;
+    case 0x40: icon = QMessageBox::Information; break;
+    default: break;
+    }
+    QMessageBox box(icon, QString::fromUtf8(title.c_str()), QString::fromUtf8(body.c_str()), QMessageBox::Ok,
+                    widget(owner) ? widget(owner)->window() : nullptr);
+    box.exec();
+    return IDOK;
+}

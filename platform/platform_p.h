@@ -1,0 +1,112 @@
+// Inside the window system: the Qt side of handles, the dialog class built from a template, the dialog
+// font and its base units, and the hooks through which the test seam watches dialogs and message boxes.
+// Included by platform/*.cpp, the test seam and the platform's own tests only.
+#pragma once
+
+#include "platform/platform.h"
+#include "platform/resource_script.h"
+
+#include <QDialog>
+#include <QFont>
+#include <QSize>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+class QAbstractButton;
+class QPushButton;
+
+namespace platform {
+
+// ---- application and handles -----------------------------------------------------------------------------
+
+// Creates the QApplication on first need (with a fixed program name as its only argument).
+void ensureApplication();
+
+inline QWidget *widget(Handle handle) { return reinterpret_cast<QWidget *>(handle); }
+inline Handle handle(QWidget *widget) { return reinterpret_cast<Handle>(widget); }
+
+// ---- dialog units ---------------------------------------------------------------------------------------
+
+// The font of every dialog: fixed, so that the dialog units and thus the fixed template sizes give the
+// same pixels on every machine, and large enough that every text of the script fits its control.
+QFont dialogFont();
+
+// The classic base units of a font: x = average width of "A".."Z" "a".."z" (rounded), y = its height.
+QSize baseUnits(const QFont &font);
+
+// a * b / c rounded half away from zero, as the classic MulDiv.
+int mulDiv(int a, int b, int c);
+
+// A rectangle in dialog units as pixels for these base units.
+QRect dialogUnitsToPixels(int x, int y, int width, int height, QSize base);
+
+// The text of a template with its access-key markers removed ("&&" stays one "&").
+QString withoutAccessKeys(const QString &text);
+
+// ---- the dialog built from a template ---------------------------------------------------------------
+
+class TemplateDialog : public QDialog {
+public:
+    TemplateDialog(const DialogTemplate &dialogTemplate, QWidget *owner, DialogProc procedure);
+
+    const DialogTemplate &dialogTemplate() const { return template_; }
+    // The first control of that id in template order, nullptr when there is none.
+    QWidget *control(int id) const;
+    // Every control in template order (frames and texts included).
+    const std::vector<std::pair<int, QWidget *>> &controls() const { return controls_; }
+    // The push button Enter presses when no push button has the focus; nullptr when there is none.
+    QPushButton *defaultButton() const { return defaultButton_; }
+
+    // Delivers a message to the dialog procedure; answers what it answers.
+    bool send(unsigned message, WParam wParam, LParam lParam);
+    void end(int result);
+    bool ended() const { return ended_; }
+    int endResult() const { return endResult_; }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
+    void reject() override;
+    void accept() override;
+
+private:
+    void buildControl(const ControlTemplate &control, QSize base);
+    void command(int id);
+
+    DialogTemplate template_;
+    DialogProc procedure_;
+    std::vector<std::pair<int, QWidget *>> controls_;
+    QPushButton *defaultButton_ = nullptr;
+    bool ended_ = false;
+    int endResult_ = 0;
+};
+
+// Runs a dialog from a template as DialogBox does with a template of the script.
+int runDialog(const DialogTemplate &dialogTemplate, Handle owner, DialogProc procedure);
+
+// The dialog a handle belongs to (the dialog itself or one of its controls), nullptr for other windows.
+TemplateDialog *templateDialog(Handle handle);
+
+// ---- main windows -------------------------------------------------------------------------------------
+
+// Calls the window procedure of a live main window; *known is false (and 0 answered) for anything else.
+LResult windowProcedure(QWidget *window, unsigned message, WParam wParam, LParam lParam, bool *known);
+
+// ---- hooks of the test seam -------------------------------------------------------------------------------
+
+struct Hooks {
+    // Called once a modal dialog is shown and its focus set, inside its own event loop.
+    std::function<void(TemplateDialog &dialog)> dialogShown;
+    // Called in place of showing a message box; answers true when it answered the box itself.
+    std::function<bool(const std::string &text, const std::string &caption, unsigned type)> messageBox;
+};
+Hooks &hooks();
+
+} // namespace platform

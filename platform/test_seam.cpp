@@ -1,0 +1,500 @@
+// The test seam: acts on the program's modal dialogs the way a person does, with real mouse clicks and
+// key presses on the real widgets, and answers message boxes. Linked into the test runner only.
+#include "platform/test_seam.h"
+
+#include "platform/platform_p.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+
+#include <deque>
+
+namespace seam {
+
+namespace {
+
+struct QueuedAction {
+    std::string templateName;   // "" for any dialog
+    DialogAction action;
+};
+
+struct SeamState {
+    std::deque<QueuedAction> queue;
+    std::vector<std::string> shown;
+    std::vector<std::string> unexpected;
+    std::vector<ShownMessageBox> messageBoxes;
+};
+
+SeamState &state()
+{
+    static SeamState instance;
+    return instance;
+}
+
+platform::TemplateDialog *dialogOf(const DialogDriver &driver) { return platform::templateDialog(driver.dialog); }
+
+QWidget *controlOf(const DialogDriver &driver, int id)
+{
+    platform::TemplateDialog *dialog = dialogOf(driver);
+    return dialog ? dialog->control(id) : nullptr;
+}
+
+// The widget a key press goes to: the one with the focus when it lies in the dialog, else the dialog.
+QWidget *keyTarget(const DialogDriver &driver)
+{
+    QWidget *dialog = platform::widget(driver.dialog);
+    QWidget *focus = QApplication::focusWidget();
+    if (focus && dialog && focus->window() == dialog)
+        return focus;
+    return dialog;
+}
+
+// Ends a dialog that no test action ended: Esc first, as a person would, and by force when its
+// procedure ignores even that, so that no test waits for ever.
+void cancel(platform::TemplateDialog &dialog)
+{
+    DialogDriver driver{platform::handle(&dialog)};
+    if (!dialog.ended())
+        driver.pressEscape();
+    if (!dialog.ended())
+        dialog.end(-1);
+}
+
+void dialogShown(platform::TemplateDialog &dialog)
+{
+    SeamState &seam = state();
+    const std::string name = dialog.dialogTemplate().name;
+    seam.shown.push_back(name);
+    dialog.activateWindow();
+    (void)QTest::qWaitForWindowActive(&dialog, 1000);
+    if (dialog.ended())
+        return;
+    if (seam.queue.empty()) {
+        seam.unexpected.push_back(name);
+        cancel(dialog);
+        return;
+    }
+    QueuedAction next = std::move(seam.queue.front());
+    seam.queue.pop_front();
+    if (!next.templateName.empty() && next.templateName != name) {
+        seam.unexpected.push_back(name + " (expected " + next.templateName + ")");
+        cancel(dialog);
+        return;
+    }
+    DialogDriver driver{platform::handle(&dialog)};
+    next.action(driver);
+    if (!dialog.ended()) {
+        seam.unexpected.push_back(name + " (left open by its action)");
+        cancel(dialog);
+    }
+}
+
+bool messageBoxShown(const std::string &text, const std::string &caption, unsigned type)
+{
+    state().messageBoxes.push_back(ShownMessageBox{text, caption, type});
+    return true;
+}
+
+void install()
+{
+    platform::Hooks &hooks = platform::hooks();
+    if (!hooks.dialogShown)
+        hooks.dialogShown = dialogShown;
+    if (!hooks.messageBox)
+        hooks.messageBox = messageBoxShown;
+}
+
+// The runner links the seam, so every test runs with it: no dialog waits for a person.
+const bool installed = (install(), true);
+
+} // namespace
+
+// ---- the driver -------------------------------------------------------------------------------------------
+
+std::string DialogDriver::templateName() const
+{
+    platform::TemplateDialog *target = dialogOf(*this);
+    return target ? target->dialogTemplate().name : std::string();
+}
+
+std::string DialogDriver::caption() const
+{
+    QWidget *target = platform::widget(dialog);
+    return target ? target->windowTitle().toStdString() : std::string();
+}
+
+void DialogDriver::click(int id)
+{
+    if (QWidget *control = controlOf(*this, id))
+        QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, control->rect().center());
+}
+
+void DialogDriver::type(int id, const std::string &utf8)
+{
+    QWidget *control = controlOf(*this, id);
+    if (!control)
+        return;
+    QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, control->rect().center());
+    // One key press per character, with the character as its text, as a keyboard layout delivers it
+    // (QTest::keyClicks knows ASCII keys only).
+    const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    for (const char32_t character : text.toUcs4()) {
+        const QString one = QString::fromUcs4(&character, 1);
+        if (character < 0x80 && character >= 0x20) {
+            QTest::keyClick(control, static_cast<char>(character));
+        } else {
+            const Qt::Key key = character < 0x100 ? static_cast<Qt::Key>(QChar::toUpper(character)) : Qt::Key_unknown;
+            QTest::sendKeyEvent(QTest::Press, control, key, one, Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Release, control, key, one, Qt::NoModifier);
+        }
+    }
+}
+
+void DialogDriver::paste(int id, const std::string &utf8)
+{
+    QWidget *control = controlOf(*this, id);
+    if (!control)
+        return;
+    QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, control->rect().center());
+    QGuiApplication::clipboard()->setText(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+    QTest::keyClick(control, Qt::Key_V, Qt::ControlModifier);
+}
+
+void DialogDriver::pressEnter() { pressKey(Qt::Key_Return); }
+
+void DialogDriver::pressEscape() { pressKey(Qt::Key_Escape); }
+
+void DialogDriver::pressKey(int qtKey, int qtModifiers)
+{
+    if (QWidget *target = keyTarget(*this))
+        QTest::keyClick(target, static_cast<Qt::Key>(qtKey), Qt::KeyboardModifiers(qtModifiers));
+}
+
+void DialogDriver::clickCloseBox()
+{
+    if (QWidget *target = platform::widget(dialog))
+        target->close();
+}
+
+void DialogDriver::altF4() { pressKey(Qt::Key_F4, Qt::AltModifier); }
+
+bool DialogDriver::isChecked(int id) const
+{
+    auto *button = qobject_cast<QAbstractButton *>(controlOf(*this, id));
+    return button && button->isChecked();
+}
+
+int DialogDriver::focusedId() const
+{
+    platform::TemplateDialog *target = dialogOf(*this);
+    QWidget *focus = QApplication::focusWidget();
+    if (!target || !focus)
+        return noControl;
+    for (const auto &[id, control] : target->controls())
+        if (control == focus)
+            return id;
+    return noControl;
+}
+
+namespace {
+
+std::string roleName(QAccessible::Role role)
+{
+    switch (role) {
+    case QAccessible::PushButton: return "push button";
+    case QAccessible::CheckBox: return "check box";
+    case QAccessible::RadioButton: return "radio button";
+    case QAccessible::EditableText: return "editable text";
+    case QAccessible::StaticText: return "label";
+    case QAccessible::Border: return "frame";
+    case QAccessible::Separator: return "separator";
+    case QAccessible::Dialog: return "dialog";
+    default: return "role " + std::to_string(static_cast<int>(role));
+    }
+}
+
+Rect rectOf(const QRect &r) { return Rect{r.x(), r.y(), r.width(), r.height()}; }
+
+// The room a control's text needs as it is drawn: labels wrap within their width; check boxes, radio
+// buttons and push buttons draw one line beside their indicator or inside their bevel.
+QSize textNeed(QWidget *control)
+{
+    const QFontMetrics metrics(control->font());
+    QStyle *style = control->style();
+    if (auto *label = qobject_cast<QLabel *>(control)) {
+        const QString text = platform::withoutAccessKeys(label->text());
+        if (text.isEmpty())
+            return QSize();
+        return metrics.boundingRect(QRect(0, 0, control->width(), 10000), int(label->alignment()) | Qt::TextWordWrap, text).size();
+    }
+    auto *button = qobject_cast<QAbstractButton *>(control);
+    if (!button || button->text().isEmpty())
+        return QSize();
+    const QString text = platform::withoutAccessKeys(button->text());
+    const int width = metrics.horizontalAdvance(text);
+    if (qobject_cast<QCheckBox *>(control))
+        return QSize(style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, control) +
+                         style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, control) + width,
+                     metrics.height());
+    if (qobject_cast<QRadioButton *>(control))
+        return QSize(style->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, control) +
+                         style->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, control) + width,
+                     metrics.height());
+    // A push button's label sits inside its bevel.
+    const int bevel = 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, control);
+    return QSize(width + bevel, metrics.height() + bevel);
+}
+
+} // namespace
+
+std::vector<ControlView> DialogDriver::controls() const
+{
+    std::vector<ControlView> views;
+    platform::TemplateDialog *target = dialogOf(*this);
+    if (!target)
+        return views;
+    for (const auto &[id, control] : target->controls()) {
+        ControlView view;
+        view.id = id;
+        view.rect = rectOf(control->geometry());
+        QWidget *hit = target->childAt(control->geometry().center());
+        view.onTop = hit == control || control->isAncestorOf(hit);
+        const QSize need = textNeed(control);
+        view.textWidth = need.width();
+        view.textHeight = need.height();
+        if (QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(control)) {
+            view.role = roleName(accessible->role());
+            view.name = accessible->text(QAccessible::Name).toStdString();
+            const auto labels = accessible->relations(QAccessible::Labelled);
+            if (!labels.isEmpty() && labels.front().first)
+                view.labelledBy = labels.front().first->text(QAccessible::Name).toStdString();
+        }
+        views.push_back(view);
+    }
+    return views;
+}
+
+std::string DialogDriver::accessibleName() const
+{
+    QWidget *target = platform::widget(dialog);
+    QAccessibleInterface *accessible = target ? QAccessible::queryAccessibleInterface(target) : nullptr;
+    return accessible ? accessible->text(QAccessible::Name).toStdString() : std::string();
+}
+
+bool DialogDriver::hasCaptionBar() const
+{
+    QWidget *target = platform::widget(dialog);
+    return target && !(target->windowFlags() & Qt::FramelessWindowHint) && (target->windowFlags() & Qt::WindowTitleHint);
+}
+
+Rect DialogDriver::frame() const
+{
+    QWidget *target = platform::widget(dialog);
+    return target ? rectOf(target->frameGeometry()) : Rect{};
+}
+
+Rect DialogDriver::client() const
+{
+    QWidget *target = platform::widget(dialog);
+    return target ? rectOf(QRect(target->mapToGlobal(QPoint(0, 0)), target->size())) : Rect{};
+}
+
+int DialogDriver::baseUnitX() const
+{
+    QWidget *target = platform::widget(dialog);
+    return target ? platform::baseUnits(target->font()).width() : 0;
+}
+
+int DialogDriver::baseUnitY() const
+{
+    QWidget *target = platform::widget(dialog);
+    return target ? platform::baseUnits(target->font()).height() : 0;
+}
+
+bool DialogDriver::saveImage(const std::string &pngPath) const
+{
+    QWidget *target = platform::widget(dialog);
+    return target && target->grab().save(QString::fromStdString(pngPath), "PNG");
+}
+
+int runDialog(const DialogTemplate &dialogTemplate, Handle owner, DialogProc procedure)
+{
+    install();
+    return platform::runDialog(dialogTemplate, owner, procedure);
+}
+
+bool isEnabled(Handle window)
+{
+    QWidget *target = platform::widget(window);
+    return target && target->isEnabled();
+}
+
+bool isVisible(Handle window)
+{
+    QWidget *target = platform::widget(window);
+    return target && target->isVisible();
+}
+
+bool isNormalState(Handle window)
+{
+    QWidget *target = platform::widget(window);
+    return target && !(target->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
+}
+
+Rect windowFrame(Handle window)
+{
+    QWidget *target = platform::widget(window);
+    return target ? rectOf(target->frameGeometry()) : Rect{};
+}
+
+Rect clientArea(Handle window)
+{
+    QWidget *target = platform::widget(window);
+    if (auto *mainWindow = qobject_cast<QMainWindow *>(target); mainWindow && mainWindow->centralWidget())
+        target = mainWindow->centralWidget();
+    if (!target)
+        return Rect{};
+    return rectOf(QRect(target->mapToGlobal(QPoint(0, 0)), target->size()));
+}
+
+std::vector<std::string> menuBarTitles(Handle window)
+{
+    std::vector<std::string> titles;
+    if (auto *mainWindow = qobject_cast<QMainWindow *>(platform::widget(window)))
+        for (QAction *action : mainWindow->menuBar()->actions())
+            if (!action->isSeparator())
+                titles.push_back(action->text().toStdString());
+    return titles;
+}
+
+std::vector<std::string> menuItemTitles(Handle window, int popupIndex)
+{
+    std::vector<std::string> titles;
+    auto *mainWindow = qobject_cast<QMainWindow *>(platform::widget(window));
+    if (!mainWindow)
+        return titles;
+    int index = 0;
+    for (QAction *entry : mainWindow->menuBar()->actions()) {
+        if (entry->isSeparator())
+            continue;
+        if (index++ != popupIndex || !entry->menu())
+            continue;
+        for (QAction *action : entry->menu()->actions())
+            titles.push_back(action->isSeparator() ? std::string("-") : action->text().toStdString());
+    }
+    return titles;
+}
+
+// ---- queue and logs -----------------------------------------------------------------------------------
+
+void onNextDialog(DialogAction action)
+{
+    install();
+    state().queue.push_back(QueuedAction{std::string(), std::move(action)});
+}
+
+void expectDialog(const std::string &templateName, DialogAction action)
+{
+    install();
+    state().queue.push_back(QueuedAction{templateName, std::move(action)});
+}
+
+std::vector<std::string> unexpectedDialogs() { return state().unexpected; }
+
+std::vector<std::string> shownDialogs() { return state().shown; }
+
+void reset()
+{
+    install();
+    SeamState &seam = state();
+    seam.queue.clear();
+    seam.shown.clear();
+    seam.unexpected.clear();
+    seam.messageBoxes.clear();
+}
+
+int pendingActions() { return static_cast<int>(state().queue.size()); }
+
+std::vector<ShownMessageBox> shownMessageBoxes() { return state().messageBoxes; }
+
+// ---- the main window ------------------------------------------------------------------------------------
+
+namespace {
+
+// The menu that holds the action, searched through the submenus.
+QAction *findAction(QMenu *menu, int commandId)
+{
+    for (QAction *action : menu->actions()) {
+        if (action->menu()) {
+            if (QAction *inner = findAction(action->menu(), commandId))
+                return inner;
+        } else if (!action->isSeparator() && action->data().isValid() && action->data().toInt() == commandId) {
+            return action;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void chooseMenuItem(Handle mainWindow, int commandId)
+{
+    install();
+    auto *window = qobject_cast<QMainWindow *>(platform::widget(mainWindow));
+    if (!window)
+        return;
+    QMenuBar *bar = window->menuBar();
+    for (QAction *entry : bar->actions()) {
+        QMenu *menu = entry->menu();
+        QAction *item = menu ? findAction(menu, commandId) : nullptr;
+        if (!item)
+            continue;
+        bool triggered = false;
+        const auto connection = QObject::connect(item, &QAction::triggered, [&triggered] { triggered = true; });
+        // Open the menu bar entry with a click, then click the item in its menu when it lies there.
+        const QRect entryRect = bar->actionGeometry(entry);
+        if (entryRect.isValid())
+            QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, entryRect.center());
+        if (menu->isVisible() && menu->actions().contains(item)) {
+            (void)QTest::qWaitForWindowExposed(menu, 1000);
+            QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(item).center());
+        }
+        if (!triggered)
+            item->trigger();
+        QObject::disconnect(connection);
+        if (menu->isVisible())
+            menu->close();
+        return;
+    }
+}
+
+void closeWindow(Handle window)
+{
+    if (QWidget *target = platform::widget(window))
+        target->close();
+}
+
+void processEvents()
+{
+    platform::ensureApplication();
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
+} // namespace seam

@@ -1,0 +1,334 @@
+// The main window and the program's message queue: window classes, the top-level window with the menu
+// of the resource script, and GetMessage/DispatchMessage over Qt's event loop. Menu clicks are posted
+// to the queue as WM_COMMAND, so the window procedure runs from the program's own loop, never inside
+// the click.
+#include "platform/platform_p.h"
+
+#include <QAbstractEventDispatcher>
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPalette>
+
+#include <algorithm>
+#include <cstdlib>
+#include <deque>
+#include <map>
+#include <set>
+
+namespace platform {
+
+namespace {
+
+class MainWindow : public QMainWindow {
+public:
+    MainWindow(WindowProc procedure, QSize outerSize) : procedure_(procedure), outerSize_(outerSize) {}
+
+    LResult call(unsigned message, WParam wParam, LParam lParam)
+    {
+        return procedure_ ? procedure_(handle(this), message, wParam, lParam) : DefWindowProc(handle(this), message, wParam, lParam);
+    }
+    bool inEvent() const { return eventDepth_ > 0; }
+    QSize outerSize() const { return outerSize_; }
+    bool destroying = false;
+
+protected:
+    bool event(QEvent *event) override
+    {
+        ++eventDepth_;
+        const bool handled = QMainWindow::event(event);
+        --eventDepth_;
+        return handled;
+    }
+    void closeEvent(QCloseEvent *event) override
+    {
+        // The close box and Alt+F4 send WM_CLOSE; its default processing destroys the window.
+        event->ignore();
+        if (!destroying)
+            call(WM_CLOSE, 0, 0);
+    }
+
+private:
+    WindowProc procedure_;
+    QSize outerSize_;
+    int eventDepth_ = 0;
+};
+
+std::map<std::string, WndClass> &windowClasses()
+{
+    static std::map<std::string, WndClass> classes;
+    return classes;
+}
+
+std::set<QWidget *> &liveWindows()
+{
+    static std::set<QWidget *> windows;
+    return windows;
+}
+
+// Destroyed windows whose deletion waits until no event handler of theirs runs any more.
+std::vector<QWidget *> &destroyedWindows()
+{
+    static std::vector<QWidget *> windows;
+    return windows;
+}
+
+std::deque<Msg> &messageQueue()
+{
+    static std::deque<Msg> queue;
+    return queue;
+}
+
+int quitCode = 0;
+
+MainWindow *mainWindow(Handle window)
+{
+    QWidget *w = widget(window);
+    if (!w || !liveWindows().count(w))
+        return nullptr;
+    return static_cast<MainWindow *>(w);
+}
+
+void deleteDestroyedWindows()
+{
+    std::vector<QWidget *> &windows = destroyedWindows();
+    for (auto it = windows.begin(); it != windows.end();) {
+        if (!static_cast<MainWindow *>(*it)->inEvent()) {
+            delete *it;
+            it = windows.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+QString qText(const std::string &utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
+
+void addMenuItems(QMenu *menu, const std::vector<MenuItemTemplate> &items, MainWindow *window)
+{
+    for (const MenuItemTemplate &item : items) {
+        if (item.separator) {
+            menu->addSeparator();
+        } else if (item.popup) {
+            addMenuItems(menu->addMenu(qText(item.text)), item.items, window);
+        } else {
+            QAction *action = menu->addAction(qText(item.text));
+            action->setData(item.id);
+            const int id = item.id;
+            QObject::connect(action, &QAction::triggered, window,
+                             [window, id] { PostMessage(handle(window), WM_COMMAND, static_cast<WParam>(id), 0); });
+        }
+    }
+}
+
+void buildMenuBar(MainWindow *window, const MenuTemplate &menu)
+{
+    QMenuBar *bar = window->menuBar();
+    for (const MenuItemTemplate &item : menu.items) {
+        if (item.popup) {
+            // Styles that honour a separator in the menu bar put what follows it at the right end.
+            if (item.help)
+                bar->addSeparator();
+            addMenuItems(bar->addMenu(qText(item.text)), item.items, window);
+        } else if (!item.separator) {
+            QAction *action = bar->addAction(qText(item.text));
+            action->setData(item.id);
+            const int id = item.id;
+            QObject::connect(action, &QAction::triggered, window,
+                             [window, id] { PostMessage(handle(window), WM_COMMAND, static_cast<WParam>(id), 0); });
+        }
+    }
+}
+
+bool fail(std::string *reason, const std::string &text)
+{
+    if (reason)
+        *reason = text;
+    return false;
+}
+
+bool hasEnvironment(const char *name)
+{
+    const char *value = std::getenv(name);
+    return value && *value;
+}
+
+bool displayConfigured()
+{
+    return hasEnvironment("DISPLAY") || hasEnvironment("WAYLAND_DISPLAY") || hasEnvironment("QT_QPA_PLATFORM");
+}
+
+} // namespace
+
+LResult windowProcedure(QWidget *window, unsigned message, WParam wParam, LParam lParam, bool *known)
+{
+    MainWindow *target = mainWindow(handle(window));
+    *known = target != nullptr;
+    return target ? target->call(message, wParam, lParam) : 0;
+}
+
+} // namespace platform
+
+using platform::handle;
+using platform::widget;
+
+bool RegisterClass(const WndClass &windowClass, std::string *reason)
+{
+#if defined(__linux__)
+    if (!platform::displayConfigured())
+        return platform::fail(reason, "no display to show a window on: neither DISPLAY nor WAYLAND_DISPLAY "
+                                      "nor QT_QPA_PLATFORM is set");
+#endif
+    ParseError error;
+    const ResourceScript *script = programResources(&error);
+    if (!script)
+        return platform::fail(reason, "the resource script does not parse: " + error.file + " line " +
+                                          std::to_string(error.line) + ": " + error.reason);
+    if (!windowClass.menuName.empty() && !script->menu(windowClass.menuName))
+        return platform::fail(reason, "the resource script has no menu \"" + windowClass.menuName + "\"");
+    if (windowClass.className.empty() || !windowClass.windowProc)
+        return platform::fail(reason, "a window class needs a name and a window procedure");
+    platform::ensureApplication();
+    platform::windowClasses()[windowClass.className] = windowClass;
+    return true;
+}
+
+Handle CreateWindow(const char *className, const char *title, std::uint32_t style, int x, int y, int width,
+                    int height, Handle parent)
+{
+    (void)style;
+    (void)parent;
+    const auto found = platform::windowClasses().find(className ? className : "");
+    if (found == platform::windowClasses().end())
+        return nullptr;
+    const WndClass &windowClass = found->second;
+    platform::ensureApplication();
+
+    auto *window = new platform::MainWindow(windowClass.windowProc, QSize(width, height));
+    window->setWindowTitle(QString::fromUtf8(title ? title : ""));
+    auto *client = new QWidget(window);
+    QPalette palette = client->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    client->setPalette(palette);
+    client->setAutoFillBackground(true);
+    window->setCentralWidget(client);
+    if (!windowClass.menuName.empty())
+        if (const ResourceScript *script = programResources())
+            if (const MenuTemplate *menu = script->menu(windowClass.menuName))
+                platform::buildMenuBar(window, *menu);
+    window->move(x, y);
+    window->resize(width, height);
+    platform::liveWindows().insert(window);
+    return handle(window);
+}
+
+bool ShowWindow(Handle window, int showMode)
+{
+    platform::MainWindow *target = platform::mainWindow(window);
+    if (!target)
+        return false;
+    const bool wasVisible = target->isVisible();
+    if (showMode == 0) {
+        target->hide();
+        return wasVisible;
+    }
+    // The window opens in the normal state whatever mode the program was started with.
+    target->showNormal();
+    // The size given is the outer size: take off what the window manager's frame adds.
+    const QSize frame = target->frameGeometry().size();
+    if (frame != target->size() && frame.isValid())
+        target->resize(target->size() - (frame - target->outerSize()));
+    target->raise();
+    target->activateWindow();
+    return wasVisible;
+}
+
+bool UpdateWindow(Handle window)
+{
+    platform::MainWindow *target = platform::mainWindow(window);
+    if (!target)
+        return false;
+    target->repaint();
+    return true;
+}
+
+bool DestroyWindow(Handle window)
+{
+    platform::MainWindow *target = platform::mainWindow(window);
+    if (!target || target->destroying)
+        return false;
+    target->destroying = true;
+    target->hide();
+    target->call(WM_DESTROY, 0, 0);
+    platform::liveWindows().erase(target);
+    platform::destroyedWindows().push_back(target);
+    platform::deleteDestroyedWindows();
+    return true;
+}
+
+bool GetMessage(Msg *message)
+{
+    platform::ensureApplication();
+    platform::deleteDestroyedWindows();
+    std::deque<Msg> &queue = platform::messageQueue();
+    while (queue.empty()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        platform::deleteDestroyedWindows();
+    }
+    const Msg next = queue.front();
+    queue.pop_front();
+    if (message)
+        *message = next;
+    return next.message != WM_QUIT;
+}
+
+bool TranslateMessage(const Msg *message)
+{
+    (void)message;   // key presses reach the widgets as characters already
+    return false;
+}
+
+LResult DispatchMessage(const Msg *message)
+{
+    if (!message)
+        return 0;
+    platform::MainWindow *target = platform::mainWindow(message->window);
+    return target ? target->call(message->message, message->wParam, message->lParam) : 0;
+}
+
+bool PostMessage(Handle window, unsigned message, WParam wParam, LParam lParam)
+{
+    platform::messageQueue().push_back(Msg{window, message, wParam, lParam});
+    if (QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance())
+        dispatcher->wakeUp();
+    return true;
+}
+
+void PostQuitMessage(int exitCode)
+{
+    platform::quitCode = exitCode;
+    PostMessage(nullptr, WM_QUIT, static_cast<WParam>(exitCode), 0);
+}
+
+int QuitExitCode() { return platform::quitCode; }
+
+LResult DefWindowProc(Handle window, unsigned message, WParam wParam, LParam lParam)
+{
+    (void)wParam;
+    (void)lParam;
+    if (message == WM_CLOSE)
+        DestroyWindow(window);
+    return 0;
+}
+
+Handle GetFocus()
+{
+    if (!QApplication::instance())
+        return nullptr;
+    return handle(QApplication::focusWidget());
+}
