@@ -162,6 +162,21 @@ TEST_F(ControlsTest, CheckBoxesAnswerExactlyOneWhenTickedAndZeroWhenUntickedAgai
     EXPECT_FALSE(untickedRead);
 }
 
+TEST_F(ControlsTest, AnIndeterminateButtonIsNotChecked)
+{
+    LResult state = -1;
+    bool checked = true;
+    probeRule = [&](Handle dialog) {
+        Handle box = GetDlgItem(dialog, IDC_FIREMODE_BURST);
+        SendMessage(box, BM_SETCHECK, BST_INDETERMINATE, 0);
+        state = SendMessage(box, BM_GETCHECK, 0, 0);
+        checked = isChecked(dialog, IDC_FIREMODE_BURST);
+    };
+    runDialog(ok("FIREMODE", {IDC_FIREMODE_BURST}), ProbeDialog);
+    EXPECT_EQ(state, BST_INDETERMINATE);
+    EXPECT_FALSE(checked);
+}
+
 TEST_F(ControlsTest, OkRunsTheRulesAndSetsTheFlagEveryWayOfCancellingClearsIt)
 {
     struct Row {
