@@ -51,6 +51,14 @@ bool equalsNoCase(std::string_view a, std::string_view b)
     return true;
 }
 
+std::string upperCase(std::string s)
+{
+    for (char &c : s)
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+    return s;
+}
+
 bool validUtf8(std::string_view s)
 {
     std::size_t i = 0;
@@ -213,7 +221,7 @@ private:
     void skipMemoryOptions();
     void dialog(const Token &name, bool extended, ResourceScript &script);
     void control(DialogTemplate &dialog, bool extended);
-    void menu(std::string name, ResourceScript &script);
+    void menu(const Token &name, ResourceScript &script);
     void menuItems(std::vector<MenuItemTemplate> &items, int depth);
     void icon(std::string name, ResourceScript &script);
     void skipResource(const Token &type);
@@ -226,6 +234,7 @@ private:
     std::deque<Token> pending_;
     std::map<std::string, Macro, std::less<>> macros_;
     std::set<std::string, std::less<>> onceFiles_;
+    std::set<std::string> dialogNames_, menuNames_;   // upper case: names are found regardless of case
     std::size_t expanded_ = 0;
     int includeCount_ = 0;
     Token current_;
@@ -1089,7 +1098,7 @@ void Reader::dialog(const Token &name, bool extended, ResourceScript &script)
     if (failed_)
         return;
     advance();
-    if (script.dialog(d.name)) {
+    if (!dialogNames_.insert(upperCase(d.name)).second) {
         fail(name, "duplicate dialog " + d.name);
         return;
     }
@@ -1277,20 +1286,19 @@ void Reader::menuItems(std::vector<MenuItemTemplate> &items, int depth)
     }
 }
 
-void Reader::menu(std::string name, ResourceScript &script)
+void Reader::menu(const Token &name, ResourceScript &script)
 {
     MenuTemplate m;
-    m.name = std::move(name);
+    m.name = name.kind == Tok::Number ? std::to_string(name.value) : name.text;
     skipMemoryOptions();
     if (!expectBegin("after MENU"))
         return;
     menuItems(m.items, 1);
     if (failed_)
         return;
-    const Token endToken = current_;
     advance();
-    if (script.menu(m.name)) {
-        fail(endToken, "duplicate menu " + m.name);
+    if (!menuNames_.insert(upperCase(m.name)).second) {
+        fail(name, "duplicate menu " + m.name);
         return;
     }
     script.menus.push_back(std::move(m));
@@ -1391,7 +1399,7 @@ bool Reader::run(std::string_view text, std::string_view fileName, ResourceScrip
         if (isWord(type, "DIALOG") || isWord(type, "DIALOGEX"))
             dialog(name, isWord(type, "DIALOGEX"), script);
         else if (isWord(type, "MENU"))
-            menu(resourceName, script);
+            menu(name, script);
         else if (isWord(type, "ICON"))
             icon(resourceName, script);
         else

@@ -437,6 +437,7 @@ TEST(ResourceScript, BrokenScriptsGiveFileLineAndReason)
         {"division by zero", "D DIALOG 0, 0, 1, 4 / (1 - 1) BEGIN END", 1, "test.rc", "division by zero"},
         {"duplicate dialog", "D DIALOG 0, 0, 1, 1 BEGIN END\nd DIALOG 0, 0, 1, 1 BEGIN END", 2, "test.rc",
          "duplicate dialog d"},
+        {"duplicate menu", "M MENU BEGIN END\n\nm MENU\nBEGIN\nEND", 3, "test.rc", "duplicate menu m"},
         {"macros naming each other", "#define A B\n#define B A\nD DIALOG 0, 0, 1, A BEGIN END", 3, "test.rc",
          "unknown name A"},
         {"function-like macro", "#define F(x) x\nD DIALOG 0, 0, 1, F(1) BEGIN END", 2, "test.rc",
