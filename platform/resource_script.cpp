@@ -212,7 +212,7 @@ private:
     std::int64_t unary(TokenStream &in, bool condition, int depth);
     std::uint32_t number(std::string_view what);
     int coordinate(std::string_view what);
-    std::uint32_t styleExpression(std::uint32_t start, bool firstReplaces);
+    std::uint32_t styleExpression(std::uint32_t start);
 
     // Statements
     bool expectPunct(std::string_view p, std::string_view after);
@@ -949,23 +949,21 @@ int coordinateOf(std::uint32_t v) { return std::int16_t(std::uint16_t(v & 0xFFFF
 
 int Reader::coordinate(std::string_view what) { return coordinateOf(number(what)); }
 
-// A style: names and numbers joined by '|'; a plain term adds its bits (or replaces the start, for the
-// first term of a dialog's STYLE), "NOT x" removes the bits of x from what stands before it.
-std::uint32_t Reader::styleExpression(std::uint32_t start, bool firstReplaces)
+// A style: names and numbers joined by '|' onto the start (the styles a statement implies); a plain
+// term adds its bits, "NOT x" removes the bits of x from what stands before it.
+std::uint32_t Reader::styleExpression(std::uint32_t start)
 {
     std::uint32_t style = start;
-    bool first = true;
     for (;;) {
         if (isWord(current_, "NOT")) {
             advance();
             style &= ~std::uint32_t(unary(*this, false, 1));
         } else {
             const std::uint32_t bits = std::uint32_t(binary(*this, 4, false, 0));   // above '|'
-            style = first && firstReplaces ? bits : style | bits;
+            style |= bits;
         }
         if (failed_)
             return 0;
-        first = false;
         if (!isPunct(current_, "|"))
             return style;
         advance();
@@ -1047,10 +1045,10 @@ void Reader::dialog(const Token &name, bool extended, ResourceScript &script)
     while (!failed_) {
         if (isWord(current_, "STYLE")) {
             advance();
-            d.style = styleExpression(d.style, true);
+            d.style = styleExpression(0);   // STYLE replaces the default, as a whole
         } else if (isWord(current_, "EXSTYLE")) {
             advance();
-            d.exStyle = styleExpression(d.exStyle, true);
+            d.exStyle = styleExpression(0);
         } else if (isWord(current_, "CAPTION")) {
             advance();
             readText(d.caption, "the caption", false);
@@ -1178,7 +1176,7 @@ void Reader::control(DialogTemplate &dialog, bool extended)
         expectPunct(",", "after the control class");
         if (failed_)
             return;
-        c.style = styleExpression(c.style, false);
+        c.style = styleExpression(c.style);
         expectPunct(",", "after the control style");
     }
     c.x = coordinate("the control's x position");
@@ -1201,11 +1199,11 @@ void Reader::control(DialogTemplate &dialog, bool extended)
     }
     if (more && statement->form != Form::Control && isPunct(current_, ",") && !failed_) {
         advance();
-        c.style = styleExpression(c.style, false);
+        c.style = styleExpression(c.style);
     }
     if (more && isPunct(current_, ",") && !failed_) {
         advance();
-        c.exStyle = styleExpression(0, false);
+        c.exStyle = styleExpression(0);
         if (extended && isPunct(current_, ",") && !failed_) {
             advance();
             number("the control's help id");
