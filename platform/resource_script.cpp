@@ -783,7 +783,8 @@ void Reader::directive(Source &s)
                 return;
             }
             if (args[1].kind != Tok::Number || args[1].value != 65001) {
-                fail(s.file, line, "unsupported code page " + args[1].text + ": the script is read as UTF-8, code_page(65001)");
+                fail(s.file, line,
+                     "unsupported code page " + args[1].text + ": the script is read as UTF-8, code_page(65001)");
                 return;
             }
             return;
@@ -1164,7 +1165,8 @@ void Reader::control(DialogTemplate &dialog, bool extended)
             const auto k = std::find_if(std::begin(known), std::end(known),
                                         [&](const char *n) { return equalsNoCase(current_.text, n); });
             if (k == std::end(known)) {
-                fail(current_, "unknown control class " + current_.text + " (a class name of our own is written in quotes)");
+                fail(current_, "unknown control class " + current_.text +
+                                   " (a class name of our own is written in quotes)");
                 return;
             }
             c.className = *k;
@@ -1388,8 +1390,8 @@ bool Reader::run(std::string_view text, std::string_view fileName, ResourceScrip
         advance();
         const Token type = current_;
         if (type.kind == Tok::End || type.kind == Tok::String || type.kind == Tok::Punct) {
-            fail(type, "expected a resource type after " + (name.kind == Tok::String ? "\"" + name.text + "\"" : name.text) +
-                           ", found " + describe(type));
+            const std::string shown = name.kind == Tok::String ? "\"" + name.text + "\"" : name.text;
+            fail(type, "expected a resource type after " + shown + ", found " + describe(type));
             break;
         }
         advance();
