@@ -1,0 +1,252 @@
+// The main window and the message loop: class registration and its failures, the menu of the script,
+// menu commands posted to the queue, WM_QUIT, and closing the window.
+#include "platform/platform.h"
+#include "platform/test_seam.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+namespace {
+
+std::vector<std::pair<unsigned, int>> calls;   // message and command id the window procedure saw
+
+LResult recordingWindowProc(Handle window, unsigned message, WParam wParam, LParam lParam)
+{
+    calls.emplace_back(message, message == WM_COMMAND ? LOWORD(wParam) : 0);
+    if (message == WM_DESTROY) {
+        PostQuitMessage(0);
+        return 0;
+    }
+    return DefWindowProc(window, message, wParam, lParam);
+}
+
+// Restores one environment variable when it goes out of scope.
+class SavedVariable {
+public:
+    explicit SavedVariable(const char *name) : name_(name)
+    {
+        if (const char *value = std::getenv(name)) {
+            had_ = true;
+            value_ = value;
+        }
+    }
+    ~SavedVariable()
+    {
+        if (had_)
+            setenv(name_, value_.c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+
+private:
+    const char *name_;
+    bool had_ = false;
+    std::string value_;
+};
+
+class WindowTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        seam::reset();
+        calls.clear();
+    }
+    void TearDown() override
+    {
+        if (window_)
+            DestroyWindow(window_);
+        // Leave the queue empty for whatever runs next in this process.
+        constexpr int marker = 12345;
+        PostQuitMessage(marker);
+        Msg message;
+        while (GetMessage(&message) || message.wParam != marker) {
+        }
+        EXPECT_TRUE(seam::unexpectedDialogs().empty());
+    }
+
+    Handle createMainWindow()
+    {
+        WndClass windowClass;
+        windowClass.style = CS_HREDRAW | CS_VREDRAW;
+        windowClass.windowProc = recordingWindowProc;
+        windowClass.className = "Varnholt - Drevmark V1.02";
+        windowClass.menuName = "Menu";
+        std::string reason;
+        EXPECT_TRUE(RegisterClass(windowClass, &reason)) << reason;
+        window_ = CreateWindow("Varnholt - Drevmark V1.02", "Varnholt - Drevmark V1.02", WS_OVERLAPPEDWINDOW, 100,
+                               100, 550, 450, nullptr);
+        EXPECT_NE(window_, nullptr);
+        ShowWindow(window_, SW_SHOWNORMAL);
+        UpdateWindow(window_);
+        return window_;
+    }
+
+    Handle window_ = nullptr;
+};
+
+// ---- registration ---------------------------------------------------------------------------------------
+
+TEST_F(WindowTest, RegistrationFailsWithAReasonWhenNoWindowCanBeShown)
+{
+    WndClass windowClass;
+    windowClass.windowProc = recordingWindowProc;
+    windowClass.className = "Probe";
+    {
+        SavedVariable display("DISPLAY"), wayland("WAYLAND_DISPLAY"), platform("QT_QPA_PLATFORM");
+        unsetenv("DISPLAY");
+        unsetenv("WAYLAND_DISPLAY");
+        unsetenv("QT_QPA_PLATFORM");
+        std::string reason;
+        EXPECT_FALSE(RegisterClass(windowClass, &reason));
+        EXPECT_NE(reason.find("DISPLAY"), std::string::npos) << reason;
+    }
+    std::string reason;
+    windowClass.menuName = "NoSuchMenu";
+    EXPECT_FALSE(RegisterClass(windowClass, &reason));
+    EXPECT_EQ(reason, "the resource script has no menu \"NoSuchMenu\"");
+    EXPECT_EQ(CreateWindow("Probe", "x", WS_OVERLAPPEDWINDOW, 0, 0, 10, 10, nullptr), nullptr);
+}
+
+// Run in a child process by the next test: a window-system plug-in that cannot be loaded.
+TEST_F(WindowTest, ChildWithoutPlatformPlugin)
+{
+    if (!std::getenv("VARNHOLT_CHILD_WITHOUT_PLUGIN"))
+        GTEST_SKIP() << "run by PlatformPluginFailureEndsCleanly";
+    createMainWindow();
+    std::_Exit(99);   // not reached when the plug-in fails
+}
+
+TEST_F(WindowTest, PlatformPluginFailureEndsCleanly)
+{
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        dup2(pipeEnds[1], STDERR_FILENO);
+        dup2(pipeEnds[1], STDOUT_FILENO);
+        close(pipeEnds[0]);
+        setenv("VARNHOLT_CHILD_WITHOUT_PLUGIN", "1", 1);
+        setenv("QT_QPA_PLATFORM", "no-such-window-system", 1);
+        setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+        char filter[] = "--gtest_filter=WindowTest.ChildWithoutPlatformPlugin";
+        char program[] = "/proc/self/exe";
+        char *arguments[] = {program, filter, nullptr};
+        execv(program, arguments);
+        std::_Exit(98);
+    }
+    close(pipeEnds[1]);
+    std::string output;
+    char buffer[4096];
+    for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+        output.append(buffer, static_cast<std::size_t>(n));
+    close(pipeEnds[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status) << "\n" << output;
+    EXPECT_EQ(WEXITSTATUS(status), EXIT_FAILURE) << output;
+    EXPECT_NE(output.find("varnholt: no window can be shown:"), std::string::npos) << output;
+    EXPECT_NE(output.find("no-such-window-system"), std::string::npos) << output;
+}
+
+// ---- the window and its menu ------------------------------------------------------------------------------
+
+TEST_F(WindowTest, MainWindowHasTheScriptsMenuAndItsPlace)
+{
+    Handle window = createMainWindow();
+    EXPECT_TRUE(seam::isVisible(window));
+    EXPECT_TRUE(seam::isNormalState(window));
+    EXPECT_EQ(seam::windowFrame(window), (seam::Rect{100, 100, 550, 450}));
+    EXPECT_EQ(seam::menuBarTitles(window), (std::vector<std::string>{"&Datei", "Neue &Waffe", "&Hilfe"}));
+    EXPECT_EQ(seam::menuItemTitles(window, 0), (std::vector<std::string>{"&Letzte Waffe anzeigen", "-", "&Ende"}));
+    EXPECT_EQ(seam::menuItemTitles(window, 2), (std::vector<std::string>{"&Hilfe", "-", "Ü&ber"}));
+    EXPECT_EQ(seam::menuItemTitles(window, 1).size(), 10u);
+}
+
+TEST_F(WindowTest, MenuCommandsArePostedAndReachTheProcedureThroughTheLoop)
+{
+    Handle window = createMainWindow();
+    for (int id : {117, 101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 118, 116}) {
+        SCOPED_TRACE(id);
+        calls.clear();
+        seam::chooseMenuItem(window, id);
+        EXPECT_TRUE(calls.empty()) << "the procedure ran inside the click";
+        Msg message;
+        ASSERT_TRUE(GetMessage(&message));
+        EXPECT_EQ(message.window, window);
+        EXPECT_EQ(message.message, WM_COMMAND);
+        EXPECT_EQ(LOWORD(message.wParam), id);
+        TranslateMessage(&message);
+        DispatchMessage(&message);
+        EXPECT_EQ(calls, (std::vector<std::pair<unsigned, int>>{{WM_COMMAND, id}}));
+    }
+}
+
+TEST_F(WindowTest, PostedMessagesComeInOrderAndQuitEndsTheLoop)
+{
+    Handle window = createMainWindow();
+    PostMessage(window, WM_COMMAND, 117, 0);
+    PostMessage(window, WM_COMMAND, 4711, 0);   // unknown to the program: default processing answers 0
+    PostQuitMessage(3);
+    Msg message;
+    std::vector<int> dispatched;
+    while (GetMessage(&message)) {
+        dispatched.push_back(LOWORD(message.wParam));
+        EXPECT_EQ(DispatchMessage(&message), 0);
+    }
+    EXPECT_EQ(dispatched, (std::vector<int>{117, 4711}));
+    EXPECT_EQ(message.message, WM_QUIT);
+    EXPECT_EQ(message.wParam, 3u);
+    EXPECT_EQ(QuitExitCode(), 3);
+}
+
+TEST_F(WindowTest, ClosingTheWindowDestroysItAndSendsDestroy)
+{
+    Handle window = createMainWindow();
+    seam::closeWindow(window);
+    window_ = nullptr;   // destroyed by the close
+    EXPECT_EQ(calls, (std::vector<std::pair<unsigned, int>>{{WM_CLOSE, 0}, {WM_DESTROY, 0}}));
+    Msg message;
+    EXPECT_FALSE(GetMessage(&message));   // the procedure posted WM_QUIT on WM_DESTROY
+    EXPECT_EQ(QuitExitCode(), 0);
+
+    // A message still posted to the destroyed window reaches no procedure.
+    calls.clear();
+    PostMessage(window, WM_COMMAND, 117, 0);
+    ASSERT_TRUE(GetMessage(&message));
+    EXPECT_EQ(DispatchMessage(&message), 0);
+    EXPECT_TRUE(calls.empty());
+    EXPECT_FALSE(UpdateWindow(window));
+}
+
+TEST_F(WindowTest, ADialogFromTheLoopHasTheFocusAndDisablesTheWindow)
+{
+    Handle window = createMainWindow();
+    bool windowEnabled = true;
+    bool focusOnFirstTabStop = false;
+    seam::expectDialog("ENDE", [&](seam::DialogDriver &driver) {
+        windowEnabled = seam::isEnabled(window);
+        focusOnFirstTabStop = GetFocus() == GetDlgItem(driver.dialog, IDOK);
+        driver.click(IDCANCEL);
+    });
+    const auto exitProc = [](Handle dialog, unsigned message, WParam wParam, LParam) {
+        if (message == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
+            EndDialog(dialog, 0);
+            return true;
+        }
+        return message == WM_INITDIALOG;
+    };
+    EXPECT_EQ(DialogBox("ENDE", window, exitProc), 0);
+    EXPECT_FALSE(windowEnabled);
+    EXPECT_TRUE(focusOnFirstTabStop);
+    EXPECT_TRUE(seam::isEnabled(window));
+}
+
+} // namespace
