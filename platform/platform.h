@@ -29,8 +29,13 @@ inline constexpr unsigned WM_COMMAND = 0x0111;
 inline constexpr unsigned BM_GETCHECK = 0x00F0;
 inline constexpr unsigned BM_SETCHECK = 0x00F1;
 
-inline constexpr int IDOK = 1;
-inline constexpr int IDCANCEL = 2;
+// The OK and Cancel commands; the ids header of the resource script defines the same two names.
+#ifndef IDOK
+#define IDOK 1
+#endif
+#ifndef IDCANCEL
+#define IDCANCEL 2
+#endif
 
 inline constexpr int BST_UNCHECKED = 0;
 inline constexpr int BST_CHECKED = 1;
