@@ -3,13 +3,12 @@
 
 #include <cstdlib>
 
-// Memory that Qt and the font libraries keep for the life of the process is no leak of ours.
+// The font configuration that the font library loads once and keeps for the life of the process is no
+// leak of ours. Kept narrow on purpose: our code runs inside Qt's event loop, so a suppression by a Qt
+// library would hide our own leaks too.
 extern "C" const char *__lsan_default_suppressions()
 {
-    return "leak:libfontconfig\n"
-           "leak:libQt6Gui\n"
-           "leak:libQt6Core\n"
-           "leak:libQt6Widgets\n";
+    return "leak:libfontconfig\n";
 }
 
 int main(int argc, char **argv)
