@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QtMath>
 
 #include <cstdio>
 #include <cstdlib>
@@ -47,7 +48,7 @@ void ensureApplication()
 
 QFont dialogFont()
 {
-    // DejaVu Sans ships with every Debian desktop; at 14 pixels its base units are 9 x 16, close to the
+    // DejaVu Sans ships with every Debian desktop; at 14 pixels its base units are 9 x 17, close to the
     // classic 8 x 16 of the system font, and every text of the script fits its control.
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(14);
@@ -59,7 +60,9 @@ QSize baseUnits(const QFont &font)
 {
     const QFontMetrics metrics(font);
     const int width = metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
-    return QSize((width + 26) / 52, metrics.height());
+    // The height of a line as Qt lays text out (ascent plus descent, rounded up), so that the classic
+    // 8 units of a one-line text hold one line.
+    return QSize((width + 26) / 52, qCeil(QFontMetricsF(font).height()));
 }
 
 int mulDiv(int a, int b, int c)

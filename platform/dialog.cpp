@@ -6,6 +6,8 @@
 #include "resources/win_styles.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -20,6 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStyle>
 #include <QTimer>
 #include <QWindow>
 #include <qdrawutil.h>
@@ -83,6 +86,16 @@ Qt::Alignment staticAlignment(std::uint32_t style)
     }
 }
 
+// Marks a "BorShade" line, which a screen reader announces as a separator rather than a frame.
+constexpr const char *lineProperty = "varnholtLine";
+
+QAccessibleInterface *lineAccessibility(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("QFrame") && object && object->isWidgetType() && object->property(lineProperty).toBool())
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Separator);
+    return nullptr;
+}
+
 QString qText(const std::string &utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
 
 // The top-left corner of the owner's client area on the screen (below its menu bar).
@@ -104,6 +117,19 @@ protected:
     bool hitButton(const QPoint &position) const override { return rect().contains(position); }
 };
 
+// A push button whose label is wider than the button inside its bevel gets a smaller font for the
+// label ("Abbrechen" on the narrow standard buttons), down to a size that stays readable.
+void fitLabel(QPushButton *button)
+{
+    const QString label = withoutAccessKeys(button->text());
+    const int bevel = 2 * button->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
+    QFont font = button->font();
+    while (font.pixelSize() > 9 && QFontMetrics(font).horizontalAdvance(label) + bevel > button->width())
+        font.setPixelSize(font.pixelSize() - 1);
+    if (font != button->font())
+        button->setFont(font);
+}
+
 QPoint clientOrigin(QWidget *owner)
 {
     if (!owner) {
@@ -124,6 +150,8 @@ TemplateDialog::TemplateDialog(const DialogTemplate &dialogTemplate, QWidget *ow
 {
     (void)owner;
     setAttribute(Qt::WA_DeleteOnClose, false);
+    static const bool factoryInstalled = (QAccessible::installFactory(lineAccessibility), true);
+    (void)factoryInstalled;
     const bool hasCaption = (template_.style & WS_CAPTION_BITS) == WS_CAPTION_BITS || !template_.caption.empty();
     if (hasCaption)
         setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -165,7 +193,8 @@ TemplateDialog::TemplateDialog(const DialogTemplate &dialogTemplate, QWidget *ow
                 radioGroup = new QButtonGroup(this);
                 radioGroup->setExclusive(true);
             }
-            radio->setAutoExclusive(false);
+            // The group decides which buttons exclude each other; a button in a group ignores the
+            // others of its parent. It stays auto-exclusive, which makes it a radio button to a screen reader.
             radioGroup->addButton(radio);
         }
     }
@@ -261,6 +290,7 @@ void TemplateDialog::buildControl(const ControlTemplate &control, QSize base)
         frame->setFrameShape(kind == Kind::Frame ? QFrame::Panel
                              : kind == Kind::HorizontalLine ? QFrame::HLine : QFrame::VLine);
         frame->setFrameShadow(QFrame::Sunken);
+        frame->setProperty(lineProperty, kind != Kind::Frame);
         widget = frame;
         break;
     }
@@ -278,6 +308,8 @@ void TemplateDialog::buildControl(const ControlTemplate &control, QSize base)
     if (control.style & WS_DISABLED)
         widget->setEnabled(false);
     widget->setGeometry(dialogUnitsToPixels(control.x, control.y, control.width, control.height, base));
+    if (auto *button = qobject_cast<QPushButton *>(widget))
+        fitLabel(button);
     widget->setObjectName(QString::number(control.id));
     if (auto *button = qobject_cast<QAbstractButton *>(widget)) {
         const int id = control.id;
@@ -508,11 +540,17 @@ LResult SendMessage(Handle window, unsigned message, WParam wParam, LParam lPara
             box->setCheckState(wParam == BST_CHECKED ? Qt::Checked
                                : wParam == BST_INDETERMINATE ? Qt::PartiallyChecked : Qt::Unchecked);
         } else if (auto *button = qobject_cast<QAbstractButton *>(w); button && button->isCheckable()) {
+            // An exclusive group never lets its chosen button go by itself; BM_SETCHECK may.
             QButtonGroup *group = button->group();
             const bool exclusive = group && group->exclusive();
-            if (exclusive && wParam != BST_CHECKED)
-                group->setExclusive(false);   // an exclusive group never lets its chosen button go
+            const bool autoExclusive = button->autoExclusive();
+            if (wParam != BST_CHECKED) {
+                if (exclusive)
+                    group->setExclusive(false);
+                button->setAutoExclusive(false);
+            }
             button->setChecked(wParam == BST_CHECKED);
+            button->setAutoExclusive(autoExclusive);
             if (exclusive)
                 group->setExclusive(true);
         }

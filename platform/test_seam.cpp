@@ -280,7 +280,7 @@ std::vector<ControlView> DialogDriver::controls() const
         if (QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(control)) {
             view.role = roleName(accessible->role());
             view.name = accessible->text(QAccessible::Name).toStdString();
-            const auto labels = accessible->relations(QAccessible::Labelled);
+            const auto labels = accessible->relations(QAccessible::Label);
             if (!labels.isEmpty() && labels.front().first)
                 view.labelledBy = labels.front().first->text(QAccessible::Name).toStdString();
         }
