@@ -314,7 +314,7 @@ inline const std::vector<DialogRow> &dialogTable()
             "| -1 - 15,10 112x17 Varnholt - Drevmark Version 1.02",
             "F -1 - 7,6 127x48 ",
             "| -1 - 15,29 112x8 Ein Werkzeug für Spielleiter",
-            "| -1 - 15,39 112x8 Waffenbau nach den Regeln des Spiels",
+            "| -1 - 15,39 112x8 Waffenbau nach dem Regelwerk",
             "F -1 - 7,63 127x127 ",
             "| -1 - 15,72 112x8 Freie Software",
             "| -1 - 15,84 112x8 Für Runden am Spieltisch",
