@@ -30,5 +30,17 @@ test: test-deps
 bench: build
 	scripts/run-benchmarks.sh build/release
 
+fuzz:
+	@scripts/install-deps.sh clang-14 libclang-rt-14-dev
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
+	scripts/run-fuzzers.sh build/fuzz $(FUZZ_SECONDS)
+
+memcheck:
+	@scripts/install-deps.sh valgrind
+	cmake --preset dev
+	cmake --build --preset dev -j $(JOBS)
+	scripts/memcheck.sh build/dev
+
 clean:
 	rm -rf build
