@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QHash>
 #include <QtMath>
 
 #include <cstdio>
@@ -58,11 +59,17 @@ QFont dialogFont()
 
 QSize baseUnits(const QFont &font)
 {
+    static QHash<QString, QSize> measured;
+    const QString key = font.key();
+    if (const auto found = measured.constFind(key); found != measured.constEnd())
+        return *found;
     const QFontMetrics metrics(font);
     const int width = metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
     // The height of a line as Qt lays text out (ascent plus descent, rounded up), so that the classic
     // 8 units of a one-line text hold one line.
-    return QSize((width + 26) / 52, qCeil(QFontMetricsF(font).height()));
+    const QSize base((width + 26) / 52, qCeil(QFontMetricsF(font).height()));
+    measured.insert(key, base);
+    return base;
 }
 
 int mulDiv(int a, int b, int c)

@@ -41,7 +41,14 @@ enum class Kind { PushButton, CheckBox, RadioButton, Static, Frame, HorizontalLi
 
 bool sameClass(const std::string &name, const char *expected)
 {
-    return QString::fromStdString(name).compare(QLatin1String(expected), Qt::CaseInsensitive) == 0;
+    std::size_t i = 0;
+    for (; i < name.size() && expected[i]; ++i) {
+        const char a = name[i] >= 'a' && name[i] <= 'z' ? static_cast<char>(name[i] - 32) : name[i];
+        const char b = expected[i] >= 'a' && expected[i] <= 'z' ? static_cast<char>(expected[i] - 32) : expected[i];
+        if (a != b)
+            return false;
+    }
+    return i == name.size() && !expected[i];
 }
 
 Kind kindOf(const ControlTemplate &control)
@@ -310,7 +317,6 @@ void TemplateDialog::buildControl(const ControlTemplate &control, QSize base)
     widget->setGeometry(dialogUnitsToPixels(control.x, control.y, control.width, control.height, base));
     if (auto *button = qobject_cast<QPushButton *>(widget))
         fitLabel(button);
-    widget->setObjectName(QString::number(control.id));
     if (auto *button = qobject_cast<QAbstractButton *>(widget)) {
         const int id = control.id;
         connect(button, &QAbstractButton::clicked, this, [this, id] { command(id); });

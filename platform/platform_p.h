@@ -37,6 +37,7 @@ inline Handle handle(QWidget *widget) { return reinterpret_cast<Handle>(widget);
 QFont dialogFont();
 
 // The classic base units of a font: x = average width of "A".."Z" "a".."z" (rounded), y = its height.
+// Measured once per font.
 QSize baseUnits(const QFont &font);
 
 // a * b / c rounded half away from zero, as the classic MulDiv.
@@ -80,7 +81,7 @@ private:
     void buildControl(const ControlTemplate &control, QSize base);
     void command(int id);
 
-    DialogTemplate template_;
+    const DialogTemplate &template_;   // outlives the dialog: DialogBox runs it within its call
     DialogProc procedure_;
     std::vector<std::pair<int, QWidget *>> controls_;
     QPushButton *defaultButton_ = nullptr;
