@@ -1,5 +1,5 @@
-// Help: the program's own help document KORVEX.html beside the program, opened at its first topic in the
-// system's viewer, started like the editor with one argument and never waited for.
+// Help: the program's own help document KORVEX.html, beside the program or installed below share/,
+// opened at its first topic in the system's viewer, started like the editor and never waited for.
 #include "shell/shell.h"
 
 #include <cstdlib>
@@ -9,9 +9,32 @@
 
 const char *const helpFileName = "KORVEX.html";
 
+static std::filesystem::path fsPath(const std::string &utf8)
+{
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+static bool isFile(const std::string &utf8)
+{
+    std::error_code error;
+    return std::filesystem::is_regular_file(fsPath(utf8), error);
+}
+
+std::string findHelpFile(const std::string &programDirectory)
+{
+    // Beside the program in the build tree; in share/varnholt of the prefix it is installed into.
+    const std::string beside = joinPath(programDirectory, helpFileName);
+    if (isFile(beside))
+        return beside;
+    const std::u8string installed =
+        (fsPath(programDirectory) / ".." / "share" / "varnholt" / helpFileName).lexically_normal().u8string();
+    const std::string installedPath(installed.begin(), installed.end());
+    return isFile(installedPath) ? installedPath : beside;   // a missing file is reported by its name beside
+}
+
 std::string helpFilePath()
 {
-    return joinPath(GetProgramDirectory(), helpFileName);
+    return findHelpFile(GetProgramDirectory());
 }
 
 bool startHelpViewer(const std::string &target, std::string *reason)
@@ -31,9 +54,7 @@ bool startHelpViewer(const std::string &target, std::string *reason)
 void showHelp(Handle window)
 {
     const std::string path = helpFilePath();
-    std::error_code error;
-    const std::u8string name(path.begin(), path.end());
-    if (!std::filesystem::is_regular_file(std::filesystem::path(name), error)) {
+    if (!isFile(path)) {
         const std::string text = "Die Hilfedatei \"" + path + "\" wurde nicht gefunden.";
         MessageBox(window, text.c_str(), programTitle, MB_OK | MB_ICONSTOP);
         return;

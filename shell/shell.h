@@ -67,8 +67,11 @@ std::string joinPath(std::string_view directory, std::string_view name);
 // The data sheet's absolute path: the current directory joined with "waffe.txt".
 std::string dataSheetPath();
 
-// The help document's path: beside the program.
+// The help document of this program (findHelpFile of the program's own directory).
 std::string helpFilePath();
+// The help document for a program in programDirectory: beside it, else in ../share/varnholt; the path
+// beside it when neither exists.
+std::string findHelpFile(const std::string &programDirectory);
 
 // A local file as a file: URL (percent-encoded, UTF-8) with an optional fragment ("" for none).
 std::string fileUrl(std::string_view path, std::string_view fragment);
