@@ -42,5 +42,11 @@ memcheck:
 	cmake --build --preset dev -j $(JOBS)
 	scripts/memcheck.sh build/dev
 
+# The Debian package from the release build: build/release/varnholt_<version>_<arch>.deb. CPack computes the
+# library dependencies with dpkg-shlibdeps (dpkg-dev), which needs the file utility.
+package: build
+	@scripts/install-deps.sh dpkg-dev file
+	cd build/release && cpack --config CPackConfig.cmake
+
 clean:
 	rm -rf build
