@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Takes the README's screenshots from the real program on a headless X server: the main window with its
 # "Neue Waffe" menu open, the heavy pistol's caliber dialog, the firearm features dialog and the
-# targeting and security dialog, each reached by the keys a user presses.
+# targeting and security dialog, each reached by the keys a user presses, and the data sheet that the
+# session writes when Esc ends it there.
 #
 #   scripts/screenshots.sh [program] [output folder]    (defaults: build/release/varnholt, docs/screenshots)
 #
@@ -113,7 +114,9 @@ shoot "$security" targeting-security
 xdotool key Escape
 for _ in $(seq 50); do [ -s "$scratch/opened.txt" ] && break; sleep 0.1; done
 if [ -s "$scratch/work/waffe.txt" ] && grep -q 'waffe.txt' "$scratch/opened.txt" 2>/dev/null; then
-    echo "data sheet written and handed to the editor: $(head -n 1 "$scratch/work/waffe.txt" | tr -d '\r')"
+    # Kept beside the pictures as the data sheet of the session they show (code page 1252, CR LF).
+    cp "$scratch/work/waffe.txt" "$output/waffe.txt"
+    echo "data sheet written and handed to the editor: $output/waffe.txt"
 else
     echo "warning: no data sheet was written or opened" >&2
 fi
