@@ -1,6 +1,8 @@
 // The install rules and the Debian package, checked on the build tree the tests run from: what lands
 // under the prefix, that the desktop entry and the metainfo pass the desktop's own validators, and that
 // the package carries the same files with dependencies computed from the program's libraries.
+#include "shell/shell.h"
+
 #include <gtest/gtest.h>
 
 #include <spawn.h>
@@ -222,6 +224,13 @@ protected:
 TEST_F(Install, PutsEveryFileInItsPlaceUnderThePrefixAndNothingElse)
 {
     expectInstallation(root, testPrefix.substr(1));
+}
+
+TEST_F(Install, InstalledProgramFindsItsHelpDocument)
+{
+    // The program looks from its own folder; the build tree's copy beside it must not be what is found.
+    const fs::path expected = installed / "share/varnholt/KORVEX.html";
+    EXPECT_EQ(findHelpFile((installed / "bin").string()), expected.lexically_normal().string());
 }
 
 TEST_F(Install, IconIsDrawnAtTheSizeOfItsFolder)
