@@ -51,6 +51,22 @@ private:
     std::string value_;
 };
 
+// Every message posted so far, WM_QUIT included, taken from the queue without waiting for more: a
+// marker posted behind them ends the taking, so a message that never came cannot make a test wait.
+std::vector<Msg> takePosted()
+{
+    constexpr LParam marker = 0x5EA1;
+    PostMessage(nullptr, WM_NULL, 0, marker);
+    std::vector<Msg> taken;
+    Msg message;
+    for (;;) {
+        GetMessage(&message);
+        if (message.window == nullptr && message.message == WM_NULL && message.lParam == marker)
+            return taken;
+        taken.push_back(message);
+    }
+}
+
 class WindowTest : public testing::Test {
 protected:
     void SetUp() override
@@ -178,13 +194,13 @@ TEST_F(WindowTest, MenuCommandsArePostedAndReachTheProcedureThroughTheLoop)
         calls.clear();
         seam::chooseMenuItem(window, id);
         EXPECT_TRUE(calls.empty()) << "the procedure ran inside the click";
-        Msg message;
-        ASSERT_TRUE(GetMessage(&message));
-        EXPECT_EQ(message.window, window);
-        EXPECT_EQ(message.message, WM_COMMAND);
-        EXPECT_EQ(LOWORD(message.wParam), id);
-        TranslateMessage(&message);
-        DispatchMessage(&message);
+        const std::vector<Msg> posted = takePosted();
+        ASSERT_EQ(posted.size(), 1u);
+        EXPECT_EQ(posted[0].window, window);
+        EXPECT_EQ(posted[0].message, WM_COMMAND);
+        EXPECT_EQ(LOWORD(posted[0].wParam), id);
+        TranslateMessage(&posted[0]);
+        DispatchMessage(&posted[0]);
         EXPECT_EQ(calls, (std::vector<std::pair<unsigned, int>>{{WM_COMMAND, id}}));
     }
 }
@@ -213,15 +229,17 @@ TEST_F(WindowTest, ClosingTheWindowDestroysItAndSendsDestroy)
     seam::closeWindow(window);
     window_ = nullptr;   // destroyed by the close
     EXPECT_EQ(calls, (std::vector<std::pair<unsigned, int>>{{WM_CLOSE, 0}, {WM_DESTROY, 0}}));
-    Msg message;
-    EXPECT_FALSE(GetMessage(&message));   // the procedure posted WM_QUIT on WM_DESTROY
+    std::vector<Msg> posted = takePosted();   // the procedure posted WM_QUIT on WM_DESTROY
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0].message, WM_QUIT);
     EXPECT_EQ(QuitExitCode(), 0);
 
     // A message still posted to the destroyed window reaches no procedure.
     calls.clear();
     PostMessage(window, WM_COMMAND, 117, 0);
-    ASSERT_TRUE(GetMessage(&message));
-    EXPECT_EQ(DispatchMessage(&message), 0);
+    posted = takePosted();
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(DispatchMessage(&posted[0]), 0);
     EXPECT_TRUE(calls.empty());
     EXPECT_FALSE(UpdateWindow(window));
 }
