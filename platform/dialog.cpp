@@ -152,10 +152,9 @@ QPoint clientOrigin(QWidget *owner)
 
 // ---- building the dialog ---------------------------------------------------------------------------------
 
-TemplateDialog::TemplateDialog(const DialogTemplate &dialogTemplate, QWidget *owner, DialogProc procedure)
+TemplateDialog::TemplateDialog(const DialogTemplate &dialogTemplate, DialogProc procedure)
     : QDialog(nullptr), template_(dialogTemplate), procedure_(procedure)
 {
-    (void)owner;
     setAttribute(Qt::WA_DeleteOnClose, false);
     static const bool factoryInstalled = (QAccessible::installFactory(lineAccessibility), true);
     (void)factoryInstalled;
@@ -453,7 +452,9 @@ int runDialog(const DialogTemplate &dialogTemplate, Handle owner, DialogProc pro
 {
     ensureApplication();
     QWidget *ownerWidget = widget(owner) ? widget(owner)->window() : nullptr;
-    TemplateDialog dialog(dialogTemplate, ownerWidget, procedure);
+    // A top-level window of its own, tied to the owner as its transient parent: disabling the owner
+    // then leaves the dialog usable.
+    TemplateDialog dialog(dialogTemplate, procedure);
     const QSize base = baseUnits(dialog.font());
     dialog.move(clientOrigin(widget(owner)) +
                 dialogUnitsToPixels(dialogTemplate.x, dialogTemplate.y, 0, 0, base).topLeft());

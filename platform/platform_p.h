@@ -53,7 +53,7 @@ QString withoutAccessKeys(const QString &text);
 
 class TemplateDialog : public QDialog {
 public:
-    TemplateDialog(const DialogTemplate &dialogTemplate, QWidget *owner, DialogProc procedure);
+    TemplateDialog(const DialogTemplate &dialogTemplate, DialogProc procedure);
 
     const DialogTemplate &dialogTemplate() const { return template_; }
     // The first control of that id in template order, nullptr when there is none.

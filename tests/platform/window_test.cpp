@@ -6,10 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -130,46 +127,18 @@ TEST_F(WindowTest, RegistrationFailsWithAReasonWhenNoWindowCanBeShown)
     EXPECT_EQ(CreateWindow("Probe", "x", WS_OVERLAPPEDWINDOW, 0, 0, 10, 10, nullptr), nullptr);
 }
 
-// Run in a child process by the next test: a window-system plug-in that cannot be loaded.
-TEST_F(WindowTest, ChildWithoutPlatformPlugin)
-{
-    if (!std::getenv("VARNHOLT_CHILD_WITHOUT_PLUGIN"))
-        GTEST_SKIP() << "run by PlatformPluginFailureEndsCleanly";
-    createMainWindow();
-    std::_Exit(99);   // not reached when the plug-in fails
-}
-
+// A window-system plug-in that cannot be loaded ends the program with a reason and a failure code, not
+// with Qt's abort. Runs in a fresh child process, where no application exists yet.
 TEST_F(WindowTest, PlatformPluginFailureEndsCleanly)
 {
-    int pipeEnds[2];
-    ASSERT_EQ(pipe(pipeEnds), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        dup2(pipeEnds[1], STDERR_FILENO);
-        dup2(pipeEnds[1], STDOUT_FILENO);
-        close(pipeEnds[0]);
-        setenv("VARNHOLT_CHILD_WITHOUT_PLUGIN", "1", 1);
-        setenv("QT_QPA_PLATFORM", "no-such-window-system", 1);
-        setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-        char filter[] = "--gtest_filter=WindowTest.ChildWithoutPlatformPlugin";
-        char program[] = "/proc/self/exe";
-        char *arguments[] = {program, filter, nullptr};
-        execv(program, arguments);
-        std::_Exit(98);
-    }
-    close(pipeEnds[1]);
-    std::string output;
-    char buffer[4096];
-    for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
-        output.append(buffer, static_cast<std::size_t>(n));
-    close(pipeEnds[0]);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status) << "\n" << output;
-    EXPECT_EQ(WEXITSTATUS(status), EXIT_FAILURE) << output;
-    EXPECT_NE(output.find("varnholt: no window can be shown:"), std::string::npos) << output;
-    EXPECT_NE(output.find("no-such-window-system"), std::string::npos) << output;
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            setenv("QT_QPA_PLATFORM", "no-such-window-system", 1);
+            createMainWindow();
+            std::_Exit(99);   // not reached when the plug-in fails
+        },
+        testing::ExitedWithCode(EXIT_FAILURE), "varnholt: no window can be shown: .*platform plugin");
 }
 
 // ---- the window and its menu ------------------------------------------------------------------------------
