@@ -290,6 +290,8 @@ TEST_F(DialogTest, EachWayOfEndingGivesItsCommand)
         {"close box", "FIREARMFEATURES", [](seam::DialogDriver &d) { d.clickCloseBox(); }, IDCANCEL},
         {"Alt+F4", "FIREARMFEATURES", [](seam::DialogDriver &d) { d.altF4(); }, IDCANCEL},
         {"Alt+F4 in an edit", "FIREARMFEATURES", [](seam::DialogDriver &d) { d.type(111, "3"); d.altF4(); }, IDCANCEL},
+        {"Esc in an edit", "FIREARMFEATURES", [](seam::DialogDriver &d) { d.type(111, "3"); d.pressEscape(); }, IDCANCEL},
+        {"Esc on a check box", "FIREARMFEATURES", [](seam::DialogDriver &d) { d.pressKey(0x01000001 /* Tab */); d.pressEscape(); }, IDCANCEL},
         {"Enter presses the default button", "FIREARMFEATURES", [](seam::DialogDriver &d) { d.pressEnter(); }, IDOK},
         {"Enter in an edit", "FIREARMFEATURES", [](seam::DialogDriver &d) { d.type(113, "2"); d.pressEnter(); }, IDOK},
         {"Enter on the focused push button", "TESTDIALOG",
