@@ -448,6 +448,16 @@ TemplateDialog *templateDialog(Handle handle)
 
 // ---- running a dialog ----------------------------------------------------------------------------------
 
+// Once a modal dialog or box has ended, the keyboard goes back to its owner; without a window manager
+// nothing else would give the owner the input focus again.
+static void giveBackFocus(QWidget *ownerWidget)
+{
+    if (ownerWidget && ownerWidget->isVisible()) {
+        ownerWidget->raise();
+        ownerWidget->activateWindow();
+    }
+}
+
 int runDialog(const DialogTemplate &dialogTemplate, Handle owner, DialogProc procedure)
 {
     ensureApplication();
@@ -488,6 +498,7 @@ int runDialog(const DialogTemplate &dialogTemplate, Handle owner, DialogProc pro
     dialog.exec();
     if (ownerWasEnabled)
         ownerWidget->setEnabled(true);
+    giveBackFocus(ownerWidget);
     return dialog.ended() ? dialog.endResult() : -1;
 }
 
@@ -613,5 +624,6 @@ int MessageBox(Handle owner, const char *text, const char *caption, unsigned typ
     QMessageBox box(icon, QString::fromUtf8(title.c_str()), QString::fromUtf8(body.c_str()), QMessageBox::Ok,
                     widget(owner) ? widget(owner)->window() : nullptr);
     box.exec();
+    platform::giveBackFocus(widget(owner) ? widget(owner)->window() : nullptr);
     return IDOK;
 }

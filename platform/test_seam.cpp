@@ -344,6 +344,12 @@ bool isEnabled(Handle window)
     return target && target->isEnabled();
 }
 
+bool isActiveWindow(Handle window)
+{
+    QWidget *target = platform::widget(window);
+    return target && target->window()->isActiveWindow();
+}
+
 bool isVisible(Handle window)
 {
     QWidget *target = platform::widget(window);

@@ -92,6 +92,7 @@ int runDialog(const DialogTemplate &dialogTemplate, Handle owner, DialogProc pro
 
 // Window state as the user sees it.
 bool isEnabled(Handle window);
+bool isActiveWindow(Handle window);          // its window has the keyboard input
 bool isVisible(Handle window);
 bool isNormalState(Handle window);           // neither minimised nor maximised
 Rect windowFrame(Handle window);             // the outer rectangle on the screen

@@ -236,4 +236,22 @@ TEST_F(WindowTest, ADialogFromTheLoopHasTheFocusAndDisablesTheWindow)
     EXPECT_TRUE(seam::isEnabled(window));
 }
 
+TEST_F(WindowTest, TheKeyboardGoesBackToTheWindowWhenADialogOrBoxEnds)
+{
+    // Without a window manager nothing but the program hands the input focus back to the main window,
+    // and the menu's access keys would then reach nobody.
+    Handle window = createMainWindow();
+    seam::expectDialog("ENDE", [](seam::DialogDriver &driver) { driver.pressEscape(); });
+    const auto exitProc = [](Handle dialog, unsigned message, WParam wParam, LParam) {
+        if (message == WM_COMMAND && LOWORD(wParam) == IDCANCEL) {
+            EndDialog(dialog, 0);
+            return true;
+        }
+        return message == WM_INITDIALOG;
+    };
+    DialogBox("ENDE", window, exitProc);
+    seam::processEvents();
+    EXPECT_TRUE(seam::isActiveWindow(window));
+}
+
 } // namespace
