@@ -150,6 +150,7 @@ std::vector<InstalledFile> expectedFiles()
     return {
         {"bin/varnholt", true, ""},
         {"share/varnholt/KORVEX.html", false, "resources/KORVEX.html"},
+        {"share/doc/varnholt/copyright", false, "LICENSE"},
         {"share/applications/" + appId + ".desktop", false, "packaging/" + appId + ".desktop"},
         {"share/metainfo/" + appId + ".metainfo.xml", false, "packaging/" + appId + ".metainfo.xml"},
         {"share/icons/hicolor/64x64/apps/" + appId + ".png", false, "packaging/icons/" + appId + ".png"},
