@@ -388,6 +388,24 @@ std::vector<std::string> menuBarTitles(Handle window)
     return titles;
 }
 
+std::vector<Rect> menuBarTitleRects(Handle window)
+{
+    std::vector<Rect> rects;
+    if (auto *mainWindow = qobject_cast<QMainWindow *>(platform::widget(window)))
+        for (QAction *action : mainWindow->menuBar()->actions())
+            if (!action->isSeparator()) {
+                const QRect r = mainWindow->menuBar()->actionGeometry(action);
+                rects.push_back(Rect{r.x(), r.y(), r.width(), r.height()});
+            }
+    return rects;
+}
+
+int menuBarWidth(Handle window)
+{
+    auto *mainWindow = qobject_cast<QMainWindow *>(platform::widget(window));
+    return mainWindow ? mainWindow->menuBar()->width() : 0;
+}
+
 std::vector<std::string> menuItemTitles(Handle window, int popupIndex)
 {
     std::vector<std::string> titles;

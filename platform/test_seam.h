@@ -97,7 +97,10 @@ bool isVisible(Handle window);
 bool isNormalState(Handle window);           // neither minimised nor maximised
 Rect windowFrame(Handle window);             // the outer rectangle on the screen
 Rect clientArea(Handle window);              // the client area below the menu bar, on the screen
-std::vector<std::string> menuBarTitles(Handle window);                  // with their "&" markers
+std::vector<std::string> menuBarTitles(Handle window);
+// Where each menu bar title stands, in the menu bar's own coordinates, and the menu bar's width.
+std::vector<Rect> menuBarTitleRects(Handle window);
+int menuBarWidth(Handle window);                  // with their "&" markers
 std::vector<std::string> menuItemTitles(Handle window, int popupIndex); // "-" for a separator
 
 // The main window's menu as a person uses it: opens the menu bar item and clicks the item with that id.

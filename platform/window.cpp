@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPalette>
+#include <QProxyStyle>
 
 #include <algorithm>
 #include <cstdlib>
@@ -23,6 +24,19 @@
 namespace platform {
 
 namespace {
+
+// The application's style, except that a separator in the menu bar moves what follows it to the right
+// end, where the help menu stands.
+class MenuBarStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returnData) const override
+    {
+        if (hint == SH_DrawMenuBarSeparator)
+            return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
 
 class MainWindow : public QMainWindow {
 public:
@@ -130,9 +144,13 @@ void buildMenuBar(MainWindow *window, const MenuTemplate &menu)
     QMenuBar *bar = window->menuBar();
     for (const MenuItemTemplate &item : menu.items) {
         if (item.popup) {
-            // Styles that honour a separator in the menu bar put what follows it at the right end.
-            if (item.help)
+            // A separator in the menu bar puts the help menu that follows it at the right end.
+            if (item.help) {
+                auto *style = new MenuBarStyle;
+                style->setParent(bar);
+                bar->setStyle(style);
                 bar->addSeparator();
+            }
             addMenuItems(bar->addMenu(qText(item.text)), item.items, window);
         } else if (!item.separator) {
             QAction *action = bar->addAction(qText(item.text));

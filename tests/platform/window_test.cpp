@@ -155,6 +155,18 @@ TEST_F(WindowTest, MainWindowHasTheScriptsMenuAndItsPlace)
     EXPECT_EQ(seam::menuItemTitles(window, 1).size(), 10u);
 }
 
+TEST_F(WindowTest, TheHelpMenuStandsAtTheRightEndOfTheMenuBar)
+{
+    Handle window = createMainWindow();
+    const std::vector<seam::Rect> titles = seam::menuBarTitleRects(window);
+    ASSERT_EQ(titles.size(), 3u);
+    const int width = seam::menuBarWidth(window);
+    EXPECT_LT(titles[0].x, width / 4) << "Datei on the left";
+    EXPECT_LT(titles[1].x + titles[1].width, width / 2) << "Neue Waffe beside it";
+    EXPECT_GT(titles[2].x, width * 3 / 4) << "Hilfe at the right end";
+    EXPECT_LE(titles[2].x + titles[2].width, width);
+}
+
 TEST_F(WindowTest, MenuCommandsArePostedAndReachTheProcedureThroughTheLoop)
 {
     Handle window = createMainWindow();
