@@ -268,7 +268,18 @@ std::vector<ControlView> DialogDriver::controls() const
     platform::TemplateDialog *target = dialogOf(*this);
     if (!target)
         return views;
-    for (const auto &[id, control] : target->controls()) {
+    // The controls as a screen reader meets them: the dialog's accessible children, in their order.
+    QAccessibleInterface *dialogAccessible = QAccessible::queryAccessibleInterface(target);
+    const int count = dialogAccessible ? dialogAccessible->childCount() : 0;
+    for (int index = 0; index < count; ++index) {
+        QAccessibleInterface *child = dialogAccessible->child(index);
+        QWidget *control = child ? qobject_cast<QWidget *>(child->object()) : nullptr;
+        if (!control)
+            continue;
+        int id = noControl;
+        for (const auto &[controlId, widget] : target->controls())
+            if (widget == control)
+                id = controlId;
         ControlView view;
         view.id = id;
         view.rect = rectOf(control->geometry());

@@ -49,7 +49,7 @@ struct DialogDriver {
     bool isChecked(int id) const;                // as the user sees the control
 
     int focusedId() const;                       // id of the control with the keyboard focus, noControl for none
-    std::vector<ControlView> controls() const;   // template order
+    std::vector<ControlView> controls() const;   // as the accessibility interface lists them
     std::string accessibleName() const;          // of the dialog window
     bool hasCaptionBar() const;
     Rect frame() const;                          // the dialog on the screen, with its window frame
