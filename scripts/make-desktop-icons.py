@@ -12,9 +12,9 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "packaging", "icons")
 APP_ID = "org.varnholt.Varnholt"
 
-spec = importlib.util.spec_from_file_location("make_icon", os.path.join(HERE, "make-icon.py"))
-icon = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(icon)
+found = importlib.util.spec_from_file_location("make_icon", os.path.join(HERE, "make-icon.py"))
+icon = importlib.util.module_from_spec(found)
+found.loader.exec_module(icon)
 
 
 def png(pixels, transparent):
