@@ -17,13 +17,14 @@ namespace {
 
 QtMessageHandler previousHandler = nullptr;
 
-// Qt ends the process when it cannot load a window-system plug-in; say why and leave with a failure
-// code instead of an abort and a core dump.
+// Qt ends the process when it cannot load a window-system plug-in (no display reachable, say), which
+// happens when the first window class is registered; say so as a failed registration and leave with a
+// failure code instead of an abort and a core dump.
 void messageHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     if (type == QtFatalMsg && message.contains(QLatin1String("platform plugin"), Qt::CaseInsensitive)) {
         const QByteArray text = message.toLocal8Bit();
-        std::fprintf(stderr, "varnholt: no window can be shown: %s\n", text.constData());
+        std::fprintf(stderr, "Can not Register Class: no window can be shown: %s\n", text.constData());
         std::fflush(stderr);
         std::_Exit(EXIT_FAILURE);
     }

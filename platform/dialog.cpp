@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 
 namespace platform {
@@ -526,6 +527,13 @@ int runDialog(const DialogTemplate &dialogTemplate, Handle owner, DialogProc pro
                 hooks().dialogShown(dialog);
         });
     }
+    // The focus mark shows from the start, not only after the first Tab, as keyboard users expect; the
+    // mark is set once the dialog is shown, since showing and activating it clear it again.
+    QTimer::singleShot(0, &dialog, [&dialog] {
+        dialog.setAttribute(Qt::WA_KeyboardFocusChange);
+        if (QWidget *focus = dialog.focusWidget())
+            focus->update();
+    });
     dialog.exec();
     if (ownerWasEnabled)
         ownerWidget->setEnabled(true);
@@ -639,9 +647,16 @@ int GetWindowText(Handle window, char *buffer, int room)
 
 int MessageBox(Handle owner, const char *text, const char *caption, unsigned type)
 {
-    platform::ensureApplication();
     const std::string body = text ? text : "";
     const std::string title = caption ? caption : "";
+#if defined(__linux__)
+    if (!platform::displayConfigured() && !QApplication::instance()) {
+        // No window can be shown: the message goes to standard error instead of being lost.
+        std::fprintf(stderr, "%s: %s\n", title.c_str(), body.c_str());
+        return IDOK;
+    }
+#endif
+    platform::ensureApplication();
     if (platform::hooks().messageBox && platform::hooks().messageBox(body, title, type))
         return IDOK;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
@@ -652,9 +667,12 @@ int MessageBox(Handle owner, const char *text, const char *caption, unsigned typ
     case 0x40: icon = QMessageBox::Information; break;
     default: break;
     }
+    // A box without an owner hands the keyboard back to whichever window had it before.
+    QWidget *ownerWindow = widget(owner) ? widget(owner)->window() : nullptr;
+    QWidget *returnTo = ownerWindow ? ownerWindow : QApplication::activeWindow();
     QMessageBox box(icon, QString::fromUtf8(title.c_str()), QString::fromUtf8(body.c_str()), QMessageBox::Ok,
-                    widget(owner) ? widget(owner)->window() : nullptr);
+                    ownerWindow);
     box.exec();
-    platform::giveBackFocus(widget(owner) ? widget(owner)->window() : nullptr);
+    platform::giveBackFocus(returnTo);
     return IDOK;
 }

@@ -27,6 +27,9 @@ namespace platform {
 // Creates the QApplication on first need (with a fixed program name as its only argument).
 void ensureApplication();
 
+// Whether the environment names a window system at all (on Linux: a display, Wayland or a Qt platform).
+bool displayConfigured();
+
 inline QWidget *widget(Handle handle) { return reinterpret_cast<QWidget *>(handle); }
 inline Handle handle(QWidget *widget) { return reinterpret_cast<Handle>(widget); }
 

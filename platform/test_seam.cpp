@@ -524,6 +524,12 @@ void closeWindow(Handle window)
         target->close();
 }
 
+void altF4OnWindow(Handle window)
+{
+    if (QWidget *target = platform::widget(window))
+        QTest::keyClick(target, Qt::Key_F4, Qt::AltModifier);
+}
+
 void processEvents()
 {
     platform::ensureApplication();

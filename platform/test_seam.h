@@ -107,6 +107,8 @@ std::vector<std::string> menuItemTitles(Handle window, int popupIndex); // "-" f
 void chooseMenuItem(Handle mainWindow, int commandId);
 // Clicks the main window's close box.
 void closeWindow(Handle window);
+// Alt+F4 pressed on the main window itself, as the keyboard delivers it where no window manager takes it.
+void altF4OnWindow(Handle window);
 
 // Pumps the Qt event loop for a moment (posted events, paints).
 void processEvents();

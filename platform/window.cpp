@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -64,6 +65,15 @@ protected:
         event->ignore();
         if (!destroying)
             call(WM_CLOSE, 0, 0);
+    }
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        // Alt+F4 closes the window also where no window manager turns it into a close request.
+        if (event->key() == Qt::Key_F4 && event->modifiers() == Qt::AltModifier) {
+            close();
+            return;
+        }
+        QMainWindow::keyPressEvent(event);
     }
 
 private:
@@ -175,12 +185,12 @@ bool hasEnvironment(const char *name)
     return value && *value;
 }
 
+} // namespace
+
 bool displayConfigured()
 {
     return hasEnvironment("DISPLAY") || hasEnvironment("WAYLAND_DISPLAY") || hasEnvironment("QT_QPA_PLATFORM");
 }
-
-} // namespace
 
 LResult windowProcedure(QWidget *window, unsigned message, WParam wParam, LParam lParam, bool *known)
 {

@@ -33,7 +33,7 @@ void newWeapon(int weaponClass, Handle window)
     const SheetResult result = finishDesign();
     if (!result.ok()) {
         // The program goes on; the editor is not started on a sheet that was not written.
-        MessageBox(nullptr, writeFailureText(result).c_str(), "Error", MB_OK | MB_ICONSTOP | MB_SYSTEMMODAL);
+        MessageBox(window, writeFailureText(result).c_str(), "Error", MB_OK | MB_ICONSTOP | MB_SYSTEMMODAL);
         return;
     }
     openReportViewer();

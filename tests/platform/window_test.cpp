@@ -138,7 +138,7 @@ TEST_F(WindowTest, PlatformPluginFailureEndsCleanly)
             createMainWindow();
             std::_Exit(99);   // not reached when the plug-in fails
         },
-        testing::ExitedWithCode(EXIT_FAILURE), "varnholt: no window can be shown: .*platform plugin");
+        testing::ExitedWithCode(EXIT_FAILURE), "Can not Register Class: no window can be shown: .*platform plugin");
 }
 
 // ---- the window and its menu ------------------------------------------------------------------------------
@@ -202,6 +202,15 @@ TEST_F(WindowTest, PostedMessagesComeInOrderAndQuitEndsTheLoop)
     EXPECT_EQ(message.message, WM_QUIT);
     EXPECT_EQ(message.wParam, 3u);
     EXPECT_EQ(QuitExitCode(), 3);
+}
+
+TEST_F(WindowTest, AltF4ClosesTheWindowWithoutAWindowManager)
+{
+    Handle window = createMainWindow();
+    seam::altF4OnWindow(window);
+    window_ = nullptr;   // destroyed by the close
+    EXPECT_EQ(calls, (std::vector<std::pair<unsigned, int>>{{WM_CLOSE, 0}, {WM_DESTROY, 0}}));
+    takePosted();
 }
 
 TEST_F(WindowTest, ClosingTheWindowDestroysItAndSendsDestroy)

@@ -14,12 +14,15 @@
 
 extern char **environ;
 
-TEST(ShellStartup, WithoutADisplayTheProgramSaysItCanNotRegisterItsClassAndFails)
+namespace {
+
+// Runs the real program with the test's environment less any way to reach a display, plus extra;
+// gives its exit status and what it wrote to standard error.
+int runWithoutDisplay(const std::vector<std::string> &extra, std::string &output)
 {
     const std::string program = std::string(VARNHOLT_BINARY_DIR) + "/varnholt";
-    ASSERT_TRUE(std::filesystem::exists(program)) << program;
+    EXPECT_TRUE(std::filesystem::exists(program)) << program;
 
-    // The environment of the test without any way to reach a display.
     std::vector<std::string> variables;
     for (char **entry = environ; *entry; ++entry) {
         const std::string variable = *entry;
@@ -29,13 +32,14 @@ TEST(ShellStartup, WithoutADisplayTheProgramSaysItCanNotRegisterItsClassAndFails
         variables.push_back(variable);
     }
     variables.push_back("ASAN_OPTIONS=detect_leaks=0");   // this test is about the exit, not Qt's own leaks
+    variables.insert(variables.end(), extra.begin(), extra.end());
     std::vector<char *> environment;
     for (std::string &variable : variables)
         environment.push_back(variable.data());
     environment.push_back(nullptr);
 
     int errors[2];
-    ASSERT_EQ(pipe(errors), 0);
+    EXPECT_EQ(pipe(errors), 0);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, errors[1], STDERR_FILENO);
@@ -47,9 +51,12 @@ TEST(ShellStartup, WithoutADisplayTheProgramSaysItCanNotRegisterItsClassAndFails
     const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, arguments, environment.data());
     posix_spawn_file_actions_destroy(&actions);
     close(errors[1]);
-    ASSERT_EQ(spawned, 0) << std::strerror(spawned);
+    if (spawned != 0) {
+        ADD_FAILURE() << std::strerror(spawned);
+        close(errors[0]);
+        return -1;
+    }
 
-    std::string output;
     char buffer[4096];
     for (ssize_t n; (n = read(errors[0], buffer, sizeof buffer)) != 0;) {
         if (n < 0 && errno == EINTR)
@@ -60,12 +67,31 @@ TEST(ShellStartup, WithoutADisplayTheProgramSaysItCanNotRegisterItsClassAndFails
     }
     close(errors[0]);
     int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_EQ(waitpid(child, &status, 0), child);
+    return status;
+}
 
-    EXPECT_FALSE(WIFSIGNALED(status)) << "ended by signal " << WTERMSIG(status) << "\n" << output;
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_NE(WEXITSTATUS(status), 0);
-    EXPECT_NE(output.find("Can not Register Class"), std::string::npos) << output;
-    EXPECT_EQ(output.find("AddressSanitizer"), std::string::npos) << output;
-    EXPECT_EQ(output.find("runtime error:"), std::string::npos) << output;
+} // namespace
+
+TEST(ShellStartup, WithoutADisplayTheProgramSaysItCanNotRegisterItsClassAndFails)
+{
+    struct Case {
+        const char *name;
+        std::vector<std::string> environment;
+    };
+    const Case cases[] = {
+        {"no display named at all", {}},
+        {"a display that nobody serves", {"DISPLAY=:997", "QT_QPA_PLATFORM=xcb"}},
+    };
+    for (const Case &row : cases) {
+        SCOPED_TRACE(row.name);
+        std::string output;
+        const int status = runWithoutDisplay(row.environment, output);
+        EXPECT_FALSE(WIFSIGNALED(status)) << "ended by signal " << WTERMSIG(status) << "\n" << output;
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_NE(WEXITSTATUS(status), 0);
+        EXPECT_NE(output.find("Can not Register Class"), std::string::npos) << output;
+        EXPECT_EQ(output.find("AddressSanitizer"), std::string::npos) << output;
+        EXPECT_EQ(output.find("runtime error:"), std::string::npos) << output;
+    }
 }
