@@ -22,8 +22,11 @@ struct SheetResult {
 // "waffe.txt"
 extern const char *const dataSheetName;
 
-// Fixed-point text of value: cut to its first 12 significant decimal digits, rounded at the d-th decimal
-// (5 and above go up, away from zero), right-aligned in width by leading blanks, never cut.
+// Fixed-point text of value: taken to its first 12 significant decimal digits, rounded at the d-th
+// decimal (5 and above go up, away from zero), right-aligned in width by leading blanks, never cut. The
+// 12 digits are the value rounded there rather than cut, which differs only within 5e-12 of a half: a
+// weight of 1.425 kg, held as 1.42499999999999982, prints as the decimal it stands for, "1.43". A value
+// that rounds to zero prints without a sign, as the decimal arithmetic of the rules gives 0 there.
 std::string formatReal(double value, int width, int decimals);
 
 // The 24 lines of the data sheet for design, each ending in CR LF, as code page 1252 bytes.
