@@ -8,10 +8,7 @@ using namespace wizardtest;
 
 namespace {
 
-class AmmoFeaturesTest : public testing::Test {
-protected:
-    void SetUp() override { resetWizardState(); }
-};
+using AmmoFeaturesTest = WizardTest;
 
 } // namespace
 

@@ -10,12 +10,7 @@ using namespace wizardtest;
 
 namespace {
 
-class AmmoFeedTest : public testing::Test {
-protected:
-    void SetUp() override { resetWizardState(); }
-};
-
-void nothing(WeaponDesign &) {}
+using AmmoFeedTest = WizardTest;
 
 } // namespace
 

@@ -8,10 +8,7 @@ using namespace wizardtest;
 
 namespace {
 
-class CaliberTest : public testing::Test {
-protected:
-    void SetUp() override { resetWizardState(); }
-};
+using CaliberTest = WizardTest;
 
 } // namespace
 

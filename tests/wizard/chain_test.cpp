@@ -8,10 +8,7 @@ using namespace wizardtest;
 
 namespace {
 
-class ChainTest : public testing::Test {
-protected:
-    void SetUp() override { resetWizardState(); }
-};
+using ChainTest = WizardTest;
 
 const std::vector<std::string> tenFeatureDialogs = {
     "FIREARMFEATURES", "AMMOFEATURES", "FIREMODE", "FIREMETHOD", "AMMOFEED",

@@ -13,8 +13,6 @@ using namespace wizardtest;
 
 namespace {
 
-constexpr int sportingRifle = 7;   // seeding sets costFactor 1.0
-
 struct ModifierCase {
     std::string name;
     const char *legality;

@@ -8,10 +8,7 @@ using namespace wizardtest;
 
 namespace {
 
-class FireModeTest : public testing::Test {
-protected:
-    void SetUp() override { resetWizardState(); }
-};
+using FireModeTest = WizardTest;
 
 } // namespace
 

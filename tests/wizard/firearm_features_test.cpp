@@ -8,12 +8,7 @@ using namespace wizardtest;
 
 namespace {
 
-class FirearmFeaturesTest : public testing::Test {
-protected:
-    void SetUp() override { resetWizardState(); }
-};
-
-void nothing(WeaponDesign &) {}
+using FirearmFeaturesTest = WizardTest;
 
 } // namespace
 

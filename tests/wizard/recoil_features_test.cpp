@@ -11,9 +11,6 @@ using namespace wizardtest;
 
 namespace {
 
-constexpr int sportingRifle = 7;   // civ, every mount free, "HM", concealability 2
-constexpr int assaultRifle = 9;    // mil, every mount free, "HM/SM/AM"
-
 struct RecoilCase {
     std::string name;
     int weaponClass;

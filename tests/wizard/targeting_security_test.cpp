@@ -12,9 +12,6 @@ using namespace wizardtest;
 
 namespace {
 
-constexpr int sportingRifle = 7;   // civ, every mount free, concealability 2
-constexpr int assaultRifle = 9;    // mil
-
 struct SecurityCase {
     std::string name;
     int weaponClass;

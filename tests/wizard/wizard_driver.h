@@ -93,6 +93,20 @@ inline void resetWizardState()
     seam::reset();
 }
 
+// Every wizard test starts from the program's state at start.
+class WizardTest : public testing::Test {
+protected:
+    void SetUp() override { resetWizardState(); }
+};
+
+// For table rows that leave the seeded record as it is.
+inline void nothing(WeaponDesign &) {}
+
+// Class numbers the tables use most: the sporting rifle is "civ" with every mount free, "HM" and
+// concealability 2; the assault rifle is "mil" with every mount free and "HM/SM/AM".
+inline constexpr int sportingRifle = static_cast<int>(WeaponClass::SportingRifle);
+inline constexpr int assaultRifle = static_cast<int>(WeaponClass::AssaultRifle);
+
 inline void queue(const std::vector<DialogStep> &steps)
 {
     for (const DialogStep &step : steps)
