@@ -1,8 +1,8 @@
 // Reading the whole resource script, and opening plus closing each dialog from its template (built,
 // shown, painted and ended through its own modal loop), beside a hand-written QDialog with the same
 // controls, offscreen. Prints the goal lines: template-built against hand-written, and the frame budget.
-#include "platform/platform_p.h"
-#include "platform/resource_script.h"
+#include "platform/qt/platform_p.h"
+#include "platform/qt/resource_script.h"
 
 #include <benchmark/benchmark.h>
 

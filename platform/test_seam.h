@@ -2,8 +2,7 @@
 // (real clicks, typed text, Enter, Esc, the close box), headless. Linked into the test runner only.
 #pragma once
 
-#include "platform.h"
-#include "resource_script.h"
+#include "platform/platform.h"
 
 #include <climits>
 #include <functional>
@@ -32,6 +31,10 @@ struct ControlView {
 
 inline constexpr int noControl = INT_MIN;
 
+// The keys a test presses, by their meaning; each backend sends them as its keyboard delivers them.
+enum class Key { Tab, Up, Down, Left, Right, Space, Enter, Escape, F4 };
+enum KeyModifier : unsigned { NoModifier = 0, ShiftModifier = 1, ControlModifier = 2, AltModifier = 4 };
+
 // An open modal dialog as a test sees it.
 struct DialogDriver {
     Handle dialog = nullptr;
@@ -43,7 +46,7 @@ struct DialogDriver {
     void paste(int id, const std::string &utf8); // puts the text on the clipboard and pastes it
     void pressEnter();                           // to the widget that has the focus
     void pressEscape();
-    void pressKey(int qtKey, int qtModifiers = 0);
+    void pressKey(Key key, unsigned modifiers = NoModifier);   // to the widget that has the focus
     void clickCloseBox();                        // what the window manager does for the close box
     void altF4();
     bool isChecked(int id) const;                // as the user sees the control
@@ -86,9 +89,6 @@ struct ShownMessageBox {
     unsigned type = 0;
 };
 std::vector<ShownMessageBox> shownMessageBoxes();
-
-// Runs a dialog from a template as DialogBox runs one of the program's script.
-int runDialog(const DialogTemplate &dialogTemplate, Handle owner, DialogProc procedure);
 
 // Window state as the user sees it.
 bool isEnabled(Handle window);

@@ -16,7 +16,7 @@
 
 #include <unistd.h>
 
-#include "platform/resource_script.h"
+#include "platform/qt/resource_script.h"
 
 namespace rt {
 

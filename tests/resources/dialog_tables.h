@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/resource_script.h"
+#include "platform/qt/resource_script.h"
 
 namespace rt {
 

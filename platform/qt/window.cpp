@@ -2,7 +2,7 @@
 // of the resource script, and GetMessage/DispatchMessage over Qt's event loop. Menu clicks are posted
 // to the queue as WM_COMMAND, so the window procedure runs from the program's own loop, never inside
 // the click.
-#include "platform/platform_p.h"
+#include "platform/qt/platform_p.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAction>

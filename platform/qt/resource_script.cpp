@@ -1,7 +1,7 @@
 // Reads the program's resource script (standard resource-script syntax) into dialog, menu and icon
 // templates, with a small preprocessor for the #include'd headers and their #define constants. It gives
 // the styles a standard resource compiler gives, and reports the first error with its file and line.
-#include "platform/resource_script.h"
+#include "platform/qt/resource_script.h"
 
 #include <algorithm>
 #include <cstddef>

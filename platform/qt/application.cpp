@@ -1,6 +1,6 @@
 // The one QApplication of the program, created on first need, and the dialog font with the dialog
 // units it defines: the measures every dialog template is laid out in.
-#include "platform/platform_p.h"
+#include "platform/qt/platform_p.h"
 
 #include <QApplication>
 #include <QFontMetrics>

@@ -2,7 +2,8 @@
 // key presses on the real widgets, and answers message boxes. Linked into the test runner only.
 #include "platform/test_seam.h"
 
-#include "platform/platform_p.h"
+#include "platform/qt/platform_p.h"
+#include "platform/qt/test_seam_qt.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -175,14 +176,23 @@ void DialogDriver::paste(int id, const std::string &utf8)
     QTest::keyClick(control, Qt::Key_V, Qt::ControlModifier);
 }
 
-void DialogDriver::pressEnter() { pressKey(Qt::Key_Return); }
+void DialogDriver::pressEnter() { pressKey(Key::Enter); }
 
-void DialogDriver::pressEscape() { pressKey(Qt::Key_Escape); }
+void DialogDriver::pressEscape() { pressKey(Key::Escape); }
 
-void DialogDriver::pressKey(int qtKey, int qtModifiers)
+void DialogDriver::pressKey(Key key, unsigned modifiers)
 {
+    static constexpr Qt::Key qtKeys[] = {Qt::Key_Tab,   Qt::Key_Up,     Qt::Key_Down,   Qt::Key_Left, Qt::Key_Right,
+                                         Qt::Key_Space, Qt::Key_Return, Qt::Key_Escape, Qt::Key_F4};
+    Qt::KeyboardModifiers qtModifiers;
+    if (modifiers & ShiftModifier)
+        qtModifiers |= Qt::ShiftModifier;
+    if (modifiers & ControlModifier)
+        qtModifiers |= Qt::ControlModifier;
+    if (modifiers & AltModifier)
+        qtModifiers |= Qt::AltModifier;
     if (QWidget *target = keyTarget(*this))
-        QTest::keyClick(target, static_cast<Qt::Key>(qtKey), Qt::KeyboardModifiers(qtModifiers));
+        QTest::keyClick(target, qtKeys[static_cast<int>(key)], qtModifiers);
 }
 
 void DialogDriver::clickCloseBox()
@@ -191,7 +201,7 @@ void DialogDriver::clickCloseBox()
         target->close();
 }
 
-void DialogDriver::altF4() { pressKey(Qt::Key_F4, Qt::AltModifier); }
+void DialogDriver::altF4() { pressKey(Key::F4, AltModifier); }
 
 bool DialogDriver::isChecked(int id) const
 {

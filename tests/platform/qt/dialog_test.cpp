@@ -1,8 +1,9 @@
 // Dialogs built from templates, driven through the test seam on the real widgets: radio groups, check
 // states, typed and pasted text in code page 1252, the ways a dialog ends, focus and tab order.
 #include "platform/platform.h"
-#include "platform/resource_script.h"
+#include "platform/qt/resource_script.h"
 #include "platform/test_seam.h"
+#include "platform/qt/test_seam_qt.h"
 #include "resources/win_styles.h"
 
 #include <gtest/gtest.h>
@@ -291,11 +292,11 @@ TEST_F(DialogTest, EachWayOfEndingGivesItsCommand)
         {"Alt+F4", "FIREARMFEATURES", [](seam::DialogDriver &d) { d.altF4(); }, IDCANCEL},
         {"Alt+F4 in an edit", "FIREARMFEATURES", [](seam::DialogDriver &d) { d.type(111, "3"); d.altF4(); }, IDCANCEL},
         {"Esc in an edit", "FIREARMFEATURES", [](seam::DialogDriver &d) { d.type(111, "3"); d.pressEscape(); }, IDCANCEL},
-        {"Esc on a check box", "FIREARMFEATURES", [](seam::DialogDriver &d) { d.pressKey(0x01000001 /* Tab */); d.pressEscape(); }, IDCANCEL},
+        {"Esc on a check box", "FIREARMFEATURES", [](seam::DialogDriver &d) { d.pressKey(seam::Key::Tab); d.pressEscape(); }, IDCANCEL},
         {"Enter presses the default button", "FIREARMFEATURES", [](seam::DialogDriver &d) { d.pressEnter(); }, IDOK},
         {"Enter in an edit", "FIREARMFEATURES", [](seam::DialogDriver &d) { d.type(113, "2"); d.pressEnter(); }, IDOK},
         {"Enter on the focused push button", "TESTDIALOG",
-         [](seam::DialogDriver &d) { d.click(9); d.pressKey(0x01000001 /* Tab */); d.pressEnter(); }, 7},
+         [](seam::DialogDriver &d) { d.click(9); d.pressKey(seam::Key::Tab); d.pressEnter(); }, 7},
         {"Enter presses the focused OK, not the default Cancel", "ENDE", [](seam::DialogDriver &d) { d.pressEnter(); }, IDOK},
         {"the Cancel button", "ENDE", [](seam::DialogDriver &d) { d.click(IDCANCEL); }, IDCANCEL},
     };
@@ -421,7 +422,7 @@ TEST_F(DialogTest, FocusStartsOnTheFirstTabStopAndTabFollowsTemplateOrder)
         seam::expectDialog(row.templateName, [&](seam::DialogDriver &driver) {
             for (std::size_t i = 0; i < row.order.size(); ++i) {
                 if (i > 0)
-                    driver.pressKey(0x01000001);   // Tab
+                    driver.pressKey(seam::Key::Tab);
                 order.push_back(driver.focusedId());
             }
             driver.pressEscape();

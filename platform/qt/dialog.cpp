@@ -1,6 +1,6 @@
 // Modal dialogs built from the templates of the resource script, the calls that read their controls
 // (GetDlgItem, SendMessage with BM_GETCHECK, GetWindowText) and the message box.
-#include "platform/platform_p.h"
+#include "platform/qt/platform_p.h"
 
 #include "core/cp1252.h"
 #include "resources/win_styles.h"
