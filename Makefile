@@ -3,7 +3,10 @@ JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 TEST_PACKAGES = xvfb binutils-mingw-w64-x86-64 desktop-file-utils appstream dpkg-dev file
 
-.PHONY: deps test-deps run build test bench dev fuzz memcheck package clean
+WINDOWS_PACKAGES = g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 googletest
+WINE_PACKAGES = wine wine64 xvfb
+
+.PHONY: deps test-deps run build test bench dev fuzz memcheck package clean windows test-windows bench-windows
 
 deps:
 	@scripts/install-deps.sh
@@ -47,6 +50,19 @@ memcheck:
 package: build
 	@scripts/install-deps.sh dpkg-dev file
 	cd build/release && cpack --config CPackConfig.cmake
+
+# The Windows edition, cross-built with mingw-w64: build/windows/varnholt.exe, no Qt, linked statically.
+windows:
+	@scripts/install-deps.sh --only cmake ninja-build make $(WINDOWS_PACKAGES)
+	cmake --preset windows
+	cmake --build --preset windows -j $(JOBS)
+
+# The test runner built for Windows and run under Wine on a headless X server.
+test-windows: windows
+	@scripts/install-deps.sh --only cmake ninja-build make $(WINDOWS_PACKAGES) $(WINE_PACKAGES)
+	cmake --preset windows-test
+	cmake --build --preset windows-test -j $(JOBS)
+	scripts/test-windows.sh build/windows-test
 
 clean:
 	rm -rf build

@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, testing and running Varnholt need, when any is missing.
-# Runs apt-get through sudo when not run as root.
+# Runs apt-get through sudo when not run as root. With --only, just the packages named after it.
 set -euo pipefail
 
+if [ "${1:-}" = "--only" ]; then
+  shift
+  packages=("$@")
+else
 packages=(
   g++ cmake ninja-build make pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
@@ -10,6 +14,7 @@ packages=(
   xdg-utils fonts-dejavu-core
   "$@"
 )
+fi
 
 missing=()
 for package in "${packages[@]}"; do

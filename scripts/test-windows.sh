@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Runs the Windows test runner of a build folder under Wine (scripts/wine-run.sh) from that folder's
+# tests/, where the help document lies beside it as beside the program.
+#   scripts/test-windows.sh build/windows-test [GTEST ARGUMENTS...]
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+build="$(cd "$1" && pwd)"
+shift
+cd "$build/tests"
+"$here/wine-run.sh" varnholt_tests.exe --gtest_color=no "$@"
