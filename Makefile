@@ -4,7 +4,9 @@ FUZZ_SECONDS ?= 60
 TEST_PACKAGES = xvfb binutils-mingw-w64-x86-64 desktop-file-utils appstream dpkg-dev file
 
 WINDOWS_PACKAGES = g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 googletest
-WINE_PACKAGES = wine wine64 xvfb
+# Wine's own fonts and X extensions are only recommended by its packages; the dialogs need them.
+WINE_PACKAGES = wine wine64 xvfb fonts-wine libxrender1 libxrandr2 libxi6 libxcursor1 libxinerama1 \
+	libxcomposite1 libxfixes3
 
 .PHONY: deps test-deps run build test bench dev fuzz memcheck package clean windows test-windows bench-windows
 
