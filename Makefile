@@ -66,5 +66,13 @@ test-windows: windows
 	cmake --build --preset windows-test -j $(JOBS)
 	scripts/test-windows.sh build/windows-test
 
+# The Windows benchmarks, measured in one run under Wine: start-up and peak memory beside a bare Win32
+# window, and the slowest dialog opened and closed.
+bench-windows:
+	@scripts/install-deps.sh --only cmake ninja-build make $(WINDOWS_PACKAGES) $(WINE_PACKAGES)
+	cmake --preset windows-bench
+	cmake --build --preset windows-bench -j $(JOBS)
+	scripts/run-benchmarks-windows.sh build/windows-bench
+
 clean:
 	rm -rf build
