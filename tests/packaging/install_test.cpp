@@ -197,7 +197,6 @@ std::map<std::string, bool> filesBelow(const fs::path &root)
 }
 
 const std::string appId = "org.varnholt.Varnholt";
-const std::string programTitleText = "Varnholt - Drevmark V1.02";
 
 // What an installation holds, relative to its prefix, and the source each file is a copy of ("" for the
 // program itself, which the build made), compressed or as it stands.
@@ -578,7 +577,9 @@ protected:
 TEST_F(SystemInstall, AptInstallsItTheProgramRunsFindsHelpAndManualAndAptRemovesItAll)
 {
     MachineLock lock;
-    lock.fd = open("/tmp/varnholt-package-install.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    // In the system's folder for lock files, which a restart empties.
+    const fs::path lockFolder = fs::is_directory("/run/lock") ? "/run/lock" : "/tmp";
+    lock.fd = open((lockFolder / "varnholt-package-install.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     ASSERT_GE(lock.fd, 0) << std::strerror(errno);
     const auto lockDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (flock(lock.fd, LOCK_EX | LOCK_NB) != 0) {
@@ -648,8 +649,11 @@ TEST_F(SystemInstall, AptInstallsItTheProgramRunsFindsHelpAndManualAndAptRemoves
     // PATH that notes what it was asked to open.
     const fs::path bin = scratch / "bin";
     const fs::path work = scratch / "work";
+    const fs::path runtime = scratch / "runtime";   // the session's runtime folder, as a desktop gives it
     fs::create_directories(bin);
     fs::create_directories(work);
+    fs::create_directories(runtime);
+    fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
     const fs::path opened = scratch / "opened.txt";
     std::ofstream(bin / "xdg-open") << "#!/bin/sh\nprintf '%s\\n' \"$*\" >>'" << opened.string() << "'\n";
     fs::permissions(bin / "xdg-open", fs::perms::owner_all);
@@ -675,11 +679,13 @@ TEST_F(SystemInstall, AptInstallsItTheProgramRunsFindsHelpAndManualAndAptRemoves
     ASSERT_FALSE(display.empty()) << "the X server gave no display number:\n" << readFile(scratch / "x-and-program.log");
     const std::string displayVariable = "DISPLAY=:" + display;
 
+    // The package holds the test tree's program, sanitizers included; Qt's allocations that live as long
+    // as the process are no leak of ours.
     const char *path = std::getenv("PATH");
     const pid_t running = startProgram({program.string()},
                                        {displayVariable, "WAYLAND_DISPLAY", "QT_QPA_PLATFORM=xcb",
                                         "PATH=" + bin.string() + ":" + (path ? path : "/usr/bin:/bin"),
-                                        "ASAN_OPTIONS=detect_leaks=0"},
+                                        "XDG_RUNTIME_DIR=" + runtime.string(), "ASAN_OPTIONS=detect_leaks=0"},
                                        log, work.string(), &error);
     close(log);
     ASSERT_GT(running, 0) << error;
@@ -687,7 +693,7 @@ TEST_F(SystemInstall, AptInstallsItTheProgramRunsFindsHelpAndManualAndAptRemoves
 
     // Its main window shows, and its help command hands the installed help document to the opener.
     const Outcome window = runProgram({"timeout", "30", "xdotool", "search", "--sync", "--onlyvisible", "--name",
-                                       "^" + programTitleText + "$"},
+                                       "^" + std::string(programTitle) + "$"},
                                       {displayVariable});
     const std::string windowId = window.output.substr(0, window.output.find('\n'));
     ASSERT_TRUE(window.status == 0 && !windowId.empty())
