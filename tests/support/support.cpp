@@ -189,16 +189,20 @@ namespace {
 
 const wchar_t *const handlerClass = L"Varnholt.TestRecorder";
 
+HKEY rootOf(bool machine)
+{
+    return machine ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
+}
+
 std::wstring classesKey(const std::wstring &name)
 {
     return L"Software\\Classes\\" + name;
 }
 
-bool setDefaultValue(const std::wstring &key, const std::wstring &value)
+bool setDefaultValue(HKEY root, const std::wstring &key, const std::wstring &value)
 {
     HKEY handle = nullptr;
-    if (RegCreateKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &handle, nullptr) !=
-        ERROR_SUCCESS)
+    if (RegCreateKeyExW(root, key.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &handle, nullptr) != ERROR_SUCCESS)
         return false;
     const LSTATUS status =
         RegSetValueExW(handle, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE *>(value.c_str()),
@@ -207,12 +211,11 @@ bool setDefaultValue(const std::wstring &key, const std::wstring &value)
     return status == ERROR_SUCCESS;
 }
 
-bool defaultValue(const std::wstring &key, std::wstring &value)
+bool defaultValue(HKEY root, const std::wstring &key, std::wstring &value)
 {
     wchar_t buffer[512];
     DWORD size = sizeof buffer;
-    if (RegGetValueW(HKEY_CURRENT_USER, key.c_str(), nullptr, RRF_RT_REG_SZ, nullptr, buffer, &size) !=
-        ERROR_SUCCESS)
+    if (RegGetValueW(root, key.c_str(), nullptr, RRF_RT_REG_SZ, nullptr, buffer, &size) != ERROR_SUCCESS)
         return false;
     value = buffer;
     return true;
@@ -223,21 +226,32 @@ bool defaultValue(const std::wstring &key, std::wstring &value)
 FileTypeHandler::FileTypeHandler(const std::string &extension, const fs::path &program)
     : extension_(extension)
 {
-    const std::wstring typeKey = classesKey(wide(extension));
-    hadPrevious_ = defaultValue(typeKey, previous_);
+    const std::wstring type = wide(extension);
     const std::wstring command = L"\"" + program.wstring() + L"\" \"%1\"";
-    active_ = setDefaultValue(classesKey(handlerClass) + L"\\shell\\open\\command", command) &&
-              setDefaultValue(typeKey, handlerClass);
+    for (bool machine : {false, true}) {
+        std::wstring seen;
+        if (machine && defaultValue(HKEY_CLASSES_ROOT, type, seen) && seen == handlerClass)
+            break;   // the system's view has the user's registration
+        Registration registration;
+        registration.machine = machine;
+        registration.hadPrevious = defaultValue(rootOf(machine), classesKey(type), registration.previous);
+        registrations_.push_back(registration);
+        active_ = setDefaultValue(rootOf(machine), classesKey(handlerClass) + L"\\shell\\open\\command", command) &&
+                  setDefaultValue(rootOf(machine), classesKey(type), handlerClass);
+    }
 }
 
 FileTypeHandler::~FileTypeHandler()
 {
     const std::wstring typeKey = classesKey(wide(extension_));
-    if (hadPrevious_)
-        setDefaultValue(typeKey, previous_);
-    else
-        RegDeleteKeyValueW(HKEY_CURRENT_USER, typeKey.c_str(), nullptr);
-    RegDeleteTreeW(HKEY_CURRENT_USER, classesKey(handlerClass).c_str());
+    for (const Registration &registration : registrations_) {
+        const HKEY root = rootOf(registration.machine);
+        if (registration.hadPrevious)
+            setDefaultValue(root, typeKey, registration.previous);
+        else
+            RegDeleteKeyValueW(root, typeKey.c_str(), nullptr);
+        RegDeleteTreeW(root, classesKey(handlerClass).c_str());
+    }
 }
 
 #else

@@ -60,9 +60,10 @@ fs::path testRunnerDirectory();
 inline constexpr const char *recordFolderVariable = "VARNHOLT_RECORD_DIR";
 fs::path recordingProgram();
 
-// Makes program the handler that the shell's "open" runs for files ending in extension (".html") for
-// the current user, with the file as its one argument, until the object ends; what was registered before
-// comes back then. Does nothing but say so (active() false) on other systems.
+// Makes program the handler that the shell's "open" (ShellExecute) runs for files ending in extension
+// (".html"), with the file as its one argument, until the object ends; what was registered before comes
+// back then. Registered for the current user, and where the system does not merge the user's file types
+// into its own view (Wine does not), for the machine too. Does nothing (active() false) off Windows.
 class FileTypeHandler {
 public:
     FileTypeHandler(const std::string &extension, const fs::path &program);
@@ -72,9 +73,13 @@ public:
     bool active() const { return active_; }
 
 private:
+    struct Registration {
+        bool machine = false;   // HKEY_LOCAL_MACHINE, else HKEY_CURRENT_USER
+        bool hadPrevious = false;
+        std::wstring previous;
+    };
     std::string extension_;
-    std::wstring previous_;
-    bool hadPrevious_ = false;
+    std::vector<Registration> registrations_;
     bool active_ = false;
 };
 

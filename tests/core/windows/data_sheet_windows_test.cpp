@@ -23,7 +23,7 @@ namespace {
 
 // A user's folder name with what a command line would take apart: an umlaut, "&", "%", "^", blanks and
 // a letter beyond code page 1252.
-const std::string awkwardFolder = "J\xC3\xBCrgen & Co 100% ^ \xCE\xA9";
+const std::string awkwardFolder = "Jürgen & Co 100% ^ Ω";
 
 void makeReadOnly(const fs::path &file)
 {
