@@ -113,3 +113,34 @@ TEST_F(FinishDesignTest, ASheetHeldOpenByAnotherProgramIsRefusedAndKept)
     EXPECT_EQ(readFile(dataSheetName), "alte Daten\r\n");
     EXPECT_EQ(snapshot(scratch.path()).size(), 1u);
 }
+
+// A full disk. The Wine runner (scripts/test-windows.sh) hands over, where it may mount one, a tiny file
+// system that it has filled up, with an earlier sheet in it.
+TEST(SheetWriteFailure, OnAFullDiskIsReportedAndLeavesTheEarlierSheet)
+{
+    const std::string folder = testsupport::environment("VARNHOLT_FULL_FOLDER");
+    if (folder.empty())
+        GTEST_SKIP() << "no full disk at hand: VARNHOLT_FULL_FOLDER names none";
+    const fs::path root = testsupport::fsPath(folder);
+    ASSERT_EQ(readFile(root / "waffe.txt"), "alte Daten\r\n");
+    const auto listing = [&root] {   // the filler by its size only
+        auto entries = snapshot(root);
+        for (auto &[name, content] : entries)
+            if (name != "waffe.txt")
+                content = std::to_string(content.size()) + " bytes";
+        return entries;
+    };
+    const auto before = listing();
+
+    const fs::path previous = fs::current_path();
+    fs::current_path(root);
+    loadHeavyPistolExample();
+    const SheetResult result = finishDesign();
+    fs::current_path(previous);
+    weaponDesign = WeaponDesign{};
+
+    EXPECT_EQ(result.errorNumber, 101);
+    EXPECT_EQ(result.reason, "Kein Platz mehr auf dem Datenträger") << result.systemError;
+    EXPECT_EQ(result.path, testsupport::utf8(root / "waffe.txt"));
+    EXPECT_EQ(listing(), before);
+}
