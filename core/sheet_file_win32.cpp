@@ -180,27 +180,6 @@ SheetResult writeInPlace(const std::string &reported, const std::wstring &target
     return {};
 }
 
-// The file a link or junction names, as a full path; false when it names nothing (yet).
-bool linkTarget(const std::wstring &link, std::wstring &target)
-{
-    HANDLE file = CreateFileW(link.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
-    std::wstring name(MAX_PATH, L'\0');
-    DWORD length = GetFinalPathNameByHandleW(file, name.data(), static_cast<DWORD>(name.size()), 0);
-    if (length >= name.size()) {
-        name.resize(length + 1);
-        length = GetFinalPathNameByHandleW(file, name.data(), static_cast<DWORD>(name.size()), 0);
-    }
-    CloseHandle(file);
-    if (length == 0 || length >= name.size())
-        return false;
-    name.resize(length);
-    target = name;
-    return true;
-}
-
 } // namespace
 
 SheetResult writeFileAtomically(const std::string &path, std::string_view bytes)
@@ -209,16 +188,7 @@ SheetResult writeFileAtomically(const std::string &path, std::string_view bytes)
     if (!widened(path, target) || target.empty())
         return failure(path, ERROR_NO_UNICODE_TRANSLATION);
 
-    DWORD attributes = GetFileAttributesW(target.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
-        // A link is written through: the file it names is replaced, the link stays.
-        std::wstring named;
-        if (!linkTarget(target, named))
-            return writeInPlace(path, target, bytes);   // a dangling link: create what it names
-        target = named;
-        attributes = GetFileAttributesW(target.c_str());
-    }
-
+    const DWORD attributes = GetFileAttributesW(target.c_str());
     bool exists = false;
     if (attributes != INVALID_FILE_ATTRIBUTES) {
         exists = true;
