@@ -30,6 +30,7 @@ TEST(Win32Process, CommandLineReadsBackAsExactlyTheArguments)
         {"what a command shell would read", {"C:\\a&b\\100%\\^x|y<z>\\waffe.txt"}},
         {"quotes and backslashes before them", {"say \"hi\"", "end\\", "two\\\\\"q", "\\\\server\\share\\"}},
         {"an empty argument and several", {"", "eins", "zwei drei"}},
+        {"a folder with a blank, ending in a backslash", {"C:\\Meine Spiele\\", "a \\\\"}},
         {"letters of other scripts", {"D:\\Гриша\\武器\\waffe.txt"}},
     };
     for (const Case &row : cases) {
