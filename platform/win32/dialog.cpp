@@ -216,7 +216,17 @@ Handle GetDlgItem(Handle dialog, int id)
 
 LResult SendMessage(Handle window, unsigned message, WParam wParam, LParam lParam)
 {
-    return window ? ::SendMessageW(hwnd(window), message, wParam, lParam) : 0;
+    if (!window)
+        return 0;
+    if (message == BM_SETCHECK && wParam == BST_INDETERMINATE) {
+        // The layer sets the third state on any check box, as its other backend does; the system takes
+        // it only from a three-state box and makes it a tick on any other.
+        HWND box = hwnd(window);
+        const LONG style = GetWindowLongW(box, GWL_STYLE);
+        if ((style & BS_TYPEMASK) == BS_AUTOCHECKBOX || (style & BS_TYPEMASK) == BS_CHECKBOX)
+            SendMessageW(box, BM_SETSTYLE, (style & BS_TYPEMASK) == BS_AUTOCHECKBOX ? BS_AUTO3STATE : BS_3STATE, TRUE);
+    }
+    return ::SendMessageW(hwnd(window), message, wParam, lParam);
 }
 
 int GetWindowText(Handle window, char *buffer, int room)

@@ -149,9 +149,7 @@ TEST_F(Win32DialogTest, CheckStateAnswersTheClassicNumbers)
         Handle box = GetDlgItem(dialog, 101);
         answers.push_back(static_cast<int>(SendMessage(box, BM_GETCHECK, 0, 0)));
         answers.push_back(static_cast<int>(SendMessage(GetDlgItem(dialog, 102), BM_GETCHECK, 0, 0)));
-        // A three-state box answers 2 for its third state.
-        HWND window = platform::hwnd(box);
-        SetWindowLongW(window, GWL_STYLE, (GetWindowLongW(window, GWL_STYLE) & ~BS_TYPEMASK) | BS_AUTO3STATE);
+        // The third state, which the layer sets on any check box.
         SendMessage(box, BM_SETCHECK, BST_INDETERMINATE, 0);
         answers.push_back(static_cast<int>(SendMessage(box, BM_GETCHECK, 0, 0)));
         answers.push_back(static_cast<int>(SendMessage(GetDlgItem(dialog, IDC_STATIC), BM_GETCHECK, 0, 0)));
