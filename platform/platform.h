@@ -106,7 +106,8 @@ bool ShowWindow(Handle window, int showMode);
 bool UpdateWindow(Handle window);
 bool DestroyWindow(Handle window);
 
-// Waits for the next posted message of the program; false when it is WM_QUIT.
+// Waits for the next posted message of the program, in the order they were posted; false when it is
+// WM_QUIT (which PostQuitMessage queues like any other message).
 bool GetMessage(Msg *message);
 bool TranslateMessage(const Msg *message);
 LResult DispatchMessage(const Msg *message);

@@ -101,7 +101,13 @@ bool RegisterClass(const WndClass &windowClass, std::string *reason)
     system.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
     system.lpszMenuName = menuName.empty() ? nullptr : menuName.c_str();
     system.lpszClassName = className.c_str();
-    if (!RegisterClassExW(&system)) {
+    bool registered = RegisterClassExW(&system) != 0;
+    // A class the program registered before is registered anew (as in a test run that starts the shell
+    // more than once), provided no window of it is left; the system keeps one registration per name.
+    if (!registered && GetLastError() == ERROR_CLASS_ALREADY_EXISTS && platform::classProcedures().count(className) &&
+        UnregisterClassW(className.c_str(), instance))
+        registered = RegisterClassExW(&system) != 0;
+    if (!registered) {
         if (reason)
             *reason = platform::systemMessage(GetLastError());
         return false;
@@ -162,8 +168,12 @@ bool PostMessage(Handle window, unsigned message, WParam wParam, LParam lParam)
 
 void layerPostQuitMessage(int exitCode)
 {
+    // The quit message takes its place in the queue behind what was posted before it and ahead of what
+    // is posted after it, as GetMessage promises the program. The system's PostQuitMessage would let
+    // every message posted later overtake it.
     platform::quitCode = exitCode;
-    PostQuitMessage(exitCode);
+    if (!PostThreadMessageW(GetCurrentThreadId(), WM_QUIT, static_cast<WPARAM>(exitCode), 0))
+        PostQuitMessage(exitCode);
 }
 
 int QuitExitCode() { return platform::quitCode; }

@@ -13,6 +13,10 @@
 
 namespace {
 
+// In here the layer's PostQuitMessage is known as layerPostQuitMessage (see win32_api.h); the plain name
+// is the system's.
+void postQuit(int code) { layerPostQuitMessage(code); }
+
 std::vector<unsigned> commands;
 
 LResult recordingWindowProc(Handle window, unsigned message, WParam wParam, LParam lParam)
@@ -22,7 +26,7 @@ LResult recordingWindowProc(Handle window, unsigned message, WParam wParam, LPar
         return 0;
     }
     if (message == WM_DESTROY) {
-        PostQuitMessage(7);
+        postQuit(7);
         return 0;
     }
     return DefWindowProc(window, message, wParam, lParam);
@@ -101,6 +105,24 @@ TEST_F(Win32WindowTest, MenuCommandsAndThreadMessagesGoThroughTheProgramsLoop)
     EXPECT_EQ(commands, std::vector<unsigned>{IDM_SHOW_LAST});
 }
 
+// The quit message keeps its place in the queue: what was posted before it comes first, what was
+// posted after it waits behind it.
+TEST_F(Win32WindowTest, TheQuitMessageKeepsItsPlaceInTheQueue)
+{
+    PostMessage(nullptr, WM_NULL, 0, 1);
+    postQuit(3);
+    PostMessage(nullptr, WM_NULL, 0, 2);
+    std::vector<LParam> before;
+    Msg message;
+    while (GetMessage(&message))
+        before.push_back(message.lParam);
+    EXPECT_EQ(before, std::vector<LParam>{1});
+    EXPECT_EQ(QuitExitCode(), 3);
+    ASSERT_TRUE(GetMessage(&message));
+    EXPECT_EQ(message.lParam, 2);
+    postQuit(0);   // for TearDown's loop
+}
+
 TEST_F(Win32WindowTest, ClosingTheWindowDestroysItAndEndsTheLoopWithItsCode)
 {
     seam::closeWindow(window);
@@ -112,10 +134,12 @@ TEST_F(Win32WindowTest, ClosingTheWindowDestroysItAndEndsTheLoopWithItsCode)
     }
     EXPECT_EQ(QuitExitCode(), 7);
     window = nullptr;
-    PostQuitMessage(0);   // for TearDown's loop
+    postQuit(0);   // for TearDown's loop
 }
 
-TEST_F(Win32WindowTest, ASecondRegistrationFailsWithItsReason)
+// The program may register its class again once its windows are gone (the shell's tests start it many
+// times in one process); while a window of it lives, and for a menu the program lacks, registration fails.
+TEST_F(Win32WindowTest, ARegistrationFailsWithItsReason)
 {
     WndClass again;
     again.windowProc = recordingWindowProc;
@@ -131,6 +155,11 @@ TEST_F(Win32WindowTest, ASecondRegistrationFailsWithItsReason)
     reason.clear();
     EXPECT_FALSE(RegisterClass(noMenu, &reason));
     EXPECT_NE(reason.find("KeinMenue"), std::string::npos) << reason;
+
+    DestroyWindow(window);
+    window = nullptr;
+    reason.clear();
+    EXPECT_TRUE(RegisterClass(again, &reason)) << reason;
 }
 
 } // namespace
