@@ -120,7 +120,6 @@ TEST_F(Win32WindowTest, TheQuitMessageKeepsItsPlaceInTheQueue)
     EXPECT_EQ(QuitExitCode(), 3);
     ASSERT_TRUE(GetMessage(&message));
     EXPECT_EQ(message.lParam, 2);
-    postQuit(0);   // for TearDown's loop
 }
 
 TEST_F(Win32WindowTest, ClosingTheWindowDestroysItAndEndsTheLoopWithItsCode)
