@@ -256,7 +256,8 @@ HWND findEdit(HWND parent, int id)
 
 // The next dialog must be the one with this caption: it must come up, owned by the main window, which it
 // disables; a different window coming up instead ends the run.
-HWND waitForDialog(const std::wstring &caption)
+// The program's dialogs are of the templates' class "bordlg"; a message box is the system's "#32770".
+HWND waitForDialog(const std::wstring &caption, const wchar_t *expectedClass = L"bordlg")
 {
     HWND dialog = nullptr;
     HWND stranger = nullptr;
@@ -281,7 +282,7 @@ HWND waitForDialog(const std::wstring &caption)
     expect(GetWindow(dialog, GW_OWNER) == mainWindow, "\"" + utf8(caption) + "\" is not owned by the main window");
     expect(!IsWindowEnabled(mainWindow), "the main window is enabled while \"" + utf8(caption) + "\" is open");
     const std::wstring className = classOf(dialog);
-    expect(className == L"bordlg" || className == L"#32770",
+    expect(sameText(className, expectedClass),
            "\"" + utf8(caption) + "\" has the window class \"" + utf8(className) + "\"");
     return dialog;
 }
@@ -378,8 +379,11 @@ void checkMenuTexts()
     HMENU bar = GetMenu(mainWindow);
     const int count = bar ? GetMenuItemCount(bar) : -1;
     if (count < 0) {
-        say("note: the main window's menu cannot be read from another process here; its items are reached by "
-            "their access keys");
+        // Wine keeps a menu's items in the process that owns it: GetMenu answers the handle, but the
+        // item queries fail from outside. The items are still chosen through that menu by their keys.
+        say("note: the main window's menu (handle %p) cannot be read from another process here; its items are "
+            "reached by their access keys",
+            static_cast<void *>(bar));
         return;
     }
     const wchar_t *expected[] = {L"&Datei", L"Neue &Waffe", L"&Hilfe"};
@@ -764,7 +768,7 @@ void runFirstProgram()
     scenario = "last sheet before any design";
     std::size_t starts = recordedStarts().size();
     choose(lastSheet);
-    HWND box = waitForDialog(mainTitle);
+    HWND box = waitForDialog(mainTitle, L"#32770");
     const std::wstring message = L"Es wurde noch kein Datenblatt geschrieben.\n\n\"" + sheetPath() +
                                  L"\" gibt es noch nicht. Entwerfen Sie zuerst eine Waffe im Menü \"Neue Waffe\".";
     expect(findChild(box, L"Static", message) != nullptr,
