@@ -527,6 +527,26 @@ std::string firstDifference(const std::string &actual, const std::string &expect
            lineAt(expected) + "\" (code page 1252 bytes)";
 }
 
+// The sheet is written through a temporary file beside it: nothing of that may stay in the user's folder.
+void expectOnlySheetInFolder()
+{
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW entry;
+    HANDLE search = FindFirstFileW((workFolder + L"\\*").c_str(), &entry);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            const std::wstring name = entry.cFileName;
+            if (name != L"." && name != L"..")
+                names.push_back(name);
+        } while (FindNextFileW(search, &entry));
+        FindClose(search);
+    }
+    std::string listed;
+    for (const std::wstring &name : names)
+        listed += " <" + utf8(name) + ">";
+    expect(names.size() == 1 && names[0] == L"waffe.txt", "the working folder holds" + listed);
+}
+
 struct Design {
     const char *name;   // also the expected sheet's file name
     MenuCommand command;
@@ -551,6 +571,7 @@ void runDesign(const Design &design)
                   &expectedFound);
     if (!expect(expectedFound, std::string("no expected sheet ") + design.name + ".txt"))
         return;
+    expectOnlySheetInFolder();
     if (expect(found, "no waffe.txt in the working folder") && actual != expected)
         fail("waffe.txt differs from " + std::string(design.name) + ".txt: " + firstDifference(actual, expected));
     if (failures == failuresBefore)
@@ -798,11 +819,11 @@ void runFirstProgram()
     choose(helpCommand);
     if (waitUntil([&] { return recordedStarts().size() > starts; }, 10000)) {
         const std::vector<std::string> arguments = recordedStarts()[starts];
-        const std::string suffix = "\\KORVEX.html";
-        expect(arguments.size() == 1 && arguments[0].size() > suffix.size() &&
-                   arguments[0].compare(arguments[0].size() - suffix.size(), suffix.size(), suffix) == 0,
+        // The help document beside the program.
+        const std::wstring help = programPath.substr(0, programPath.find_last_of(L"\\/") + 1) + L"KORVEX.html";
+        expect(arguments.size() == 1 && arguments[0] == utf8(help),
                "the HTML viewer got " + std::to_string(arguments.size()) + " arguments, the first \"" +
-                   (arguments.empty() ? std::string() : arguments[0]) + "\", expected the path of KORVEX.html");
+                   (arguments.empty() ? std::string() : arguments[0]) + "\", expected one: \"" + utf8(help) + "\"");
     } else {
         fail("no HTML viewer was started for the help");
     }
