@@ -25,6 +25,49 @@ bool sameClass(const wchar_t *a, const wchar_t *b)
 
 bool isPushStyle(LONG style) { return (style & BS_TYPEMASK) == BS_PUSHBUTTON || (style & BS_TYPEMASK) == BS_DEFPUSHBUTTON; }
 
+// The font a push button draws its label in: the dialog's, or a smaller one of the same family when the
+// label does not fit inside the bevel ("Abbrechen" on the narrow standard buttons), down to a size that
+// stays readable. The button owns the smaller font and deletes it with itself.
+constexpr const wchar_t *fittedFontProperty = L"VarnholtFittedFont";
+
+HFONT fittedFont(HWND button, HFONT font)
+{
+    LOGFONTW description{};
+    if (!font || !GetObjectW(font, sizeof description, &description))
+        return font;
+    const std::wstring label = withoutAccessKeys(windowText(button));
+    RECT area;
+    GetClientRect(button, &area);
+    const int room = area.right - 2 * (GetSystemMetrics(SM_CXEDGE) + 1);
+    HDC dc = GetDC(button);
+    HFONT chosen = font;
+    HGDIOBJ previous = SelectObject(dc, font);
+    for (;;) {
+        SIZE need{};
+        GetTextExtentPoint32W(dc, label.c_str(), static_cast<int>(label.size()), &need);
+        const LONG height = description.lfHeight < 0 ? -description.lfHeight : description.lfHeight;
+        if (need.cx <= room || height <= 9)
+            break;
+        description.lfHeight += description.lfHeight < 0 ? 1 : -1;
+        HFONT smaller = CreateFontIndirectW(&description);
+        if (!smaller)
+            break;
+        SelectObject(dc, smaller);
+        if (chosen != font)
+            DeleteObject(chosen);
+        chosen = smaller;
+    }
+    SelectObject(dc, previous);
+    ReleaseDC(button, dc);
+    if (auto *old = static_cast<HFONT>(GetPropW(button, fittedFontProperty)); old && old != chosen)
+        DeleteObject(old);
+    if (chosen != font)
+        SetPropW(button, fittedFontProperty, chosen);
+    else
+        RemovePropW(button, fittedFontProperty);
+    return chosen;
+}
+
 // What the three button classes share: a "BorRadio" or "BorCheck" whose template gives no radio or check
 // style behaves as an automatic one, and the standard OK and Cancel buttons carry their own labels,
 // whatever the template says.
@@ -47,6 +90,11 @@ LRESULT buttonMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, L
             changed.lpszName = id == IDOK ? L"OK" : L"Abbrechen";
         return CallWindowProcW(buttonProcedure, window, message, wParam, reinterpret_cast<LPARAM>(&changed));
     }
+    if (message == WM_SETFONT && isPushStyle(GetWindowLongW(window, GWL_STYLE)))
+        wParam = reinterpret_cast<WPARAM>(fittedFont(window, reinterpret_cast<HFONT>(wParam)));
+    if (message == WM_NCDESTROY)
+        if (auto *font = static_cast<HFONT>(RemovePropW(window, fittedFontProperty)))
+            DeleteObject(font);
     return CallWindowProcW(buttonProcedure, window, message, wParam, lParam);
 }
 

@@ -11,9 +11,9 @@ namespace platform {
 
 namespace {
 
-// The timer through which a dialog tells the test seam that it is shown: a timer message comes only
-// once the dialog's queue is empty, which is when the dialog manager shows the dialog.
-constexpr UINT_PTR shownTimer = 0x5EA1;
+// The message through which a dialog tells the test seam that it runs: posted at the end of
+// WM_INITDIALOG, it arrives as the first message of the dialog's own modal loop.
+constexpr UINT shownMessage = WM_APP + 0x5EA;
 
 std::vector<RunningDialog *> &runningDialogs()
 {
@@ -117,22 +117,33 @@ INT_PTR CALLBACK dialogTrampoline(HWND window, UINT message, WPARAM wParam, LPAR
         SetWindowLongPtrW(window, DWLP_USER, lParam);
         dialog->window = window;
         nameByFirstText(window);
-        const bool defaultFocus = dialog->procedure ? dialog->procedure(handle(window), message, wParam, 0) : true;
+        bool defaultFocus = dialog->procedure ? dialog->procedure(handle(window), message, wParam, 0) : true;
+        if (defaultFocus && !dialog->ended) {
+            // The first control with a tab stop gets the focus as the dialog manager moves it everywhere
+            // else, so that a push button there is the one Enter presses (the template's default
+            // button again once the focus leaves the push buttons).
+            if (HWND first = GetNextDlgTabItem(window, nullptr, FALSE)) {
+                SendMessageW(window, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(first), TRUE);
+                defaultFocus = false;
+            }
+        }
         if (!dialog->ended) {
             // The focus mark shows from the start, not only after the first key, as keyboard users expect.
             SendMessageW(window, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS | UISF_HIDEACCEL), 0);
             if (hooks().dialogShown)
-                SetTimer(window, shownTimer, USER_TIMER_MINIMUM, nullptr);
+                PostMessageW(window, shownMessage, 0, 0);
         }
         return defaultFocus ? TRUE : FALSE;
     }
     RunningDialog *dialog = runningDialog(window);
     if (!dialog)
         return FALSE;
-    if (message == WM_TIMER && wParam == shownTimer) {
-        if (!IsWindowVisible(window))
-            return TRUE;   // not shown yet: the next tick
-        KillTimer(window, shownTimer);
+    if (message == shownMessage) {
+        // The dialog manager shows a modal dialog once its queue is empty; the seam acts on it shown.
+        if (!IsWindowVisible(window)) {
+            ShowWindow(window, SW_SHOWNORMAL);
+            UpdateWindow(window);
+        }
         if (!dialog->ended && hooks().dialogShown)
             hooks().dialogShown(*dialog);
         return TRUE;

@@ -8,12 +8,10 @@
 
 namespace platform {
 
-namespace {
-
 // One argument as the command-line parser of the C run time and CommandLineToArgvW read it back: quoted
 // when it is empty or holds a blank, tab or quote; a quote inside escaped with a backslash, and the
 // backslashes in front of a quote (or of the closing quote) doubled.
-void appendArgument(std::wstring &line, const std::wstring &argument)
+static void appendArgument(std::wstring &line, const std::wstring &argument)
 {
     if (!argument.empty() && argument.find_first_of(L" \t\n\v\"") == std::wstring::npos) {
         line += argument;
@@ -36,6 +34,19 @@ void appendArgument(std::wstring &line, const std::wstring &argument)
     line.append(backslashes * 2, L'\\');
     line += L'"';
 }
+
+std::wstring commandLine(const std::wstring &program, const std::vector<std::wstring> &arguments)
+{
+    // The program's own name is the first word, quoted as a whole: a file name holds no quote.
+    std::wstring line = L"\"" + program + L"\"";
+    for (const std::wstring &argument : arguments) {
+        line += L' ';
+        appendArgument(line, argument);
+    }
+    return line;
+}
+
+namespace {
 
 // A folder as a W function reports it into a buffer of the size it asks for.
 template <typename Query>
@@ -62,12 +73,10 @@ using platform::wide;
 bool StartProgram(const std::string &program, const std::vector<std::string> &arguments, std::string *reason)
 {
     const std::wstring name = wide(program);
-    // The program's own name is the command line's first word, quoted as a whole: it holds no quote.
-    std::wstring line = L"\"" + name + L"\"";
-    for (const std::string &argument : arguments) {
-        line += L' ';
-        platform::appendArgument(line, wide(argument));
-    }
+    std::vector<std::wstring> wideArguments;
+    for (const std::string &argument : arguments)
+        wideArguments.push_back(wide(argument));
+    std::wstring line = platform::commandLine(name, wideArguments);
     // A path is started as it stands; a bare name is looked up as the system does.
     const bool isPath = name.find_first_of(L"\\/:") != std::wstring::npos;
     STARTUPINFOW startup{};

@@ -36,6 +36,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -49,6 +50,10 @@ std::string utf8(const wchar_t *text, int length);
 
 // The system's message for an error code (GetLastError), in UTF-8, without the trailing line break.
 std::string systemMessage(DWORD error);
+
+// The command line that starts program with these arguments: CommandLineToArgvW and the C run time's
+// parser read it back as exactly the program and the arguments, whatever characters they hold.
+std::wstring commandLine(const std::wstring &program, const std::vector<std::wstring> &arguments);
 
 // The module whose resources the program uses: the program file itself.
 HINSTANCE instance();
