@@ -66,6 +66,7 @@ test-windows: windows
 	cmake --build --preset windows-test -j $(JOBS)
 	scripts/check-windows-exe.sh build/windows/varnholt.exe
 	scripts/test-windows.sh build/windows-test
+	scripts/test-windows-e2e.sh build/windows-test build/windows/varnholt.exe
 
 # The Windows benchmarks, measured in one run under Wine: start-up and peak memory beside a bare Win32
 # window, and the slowest dialog opened and closed.
