@@ -3,14 +3,15 @@
 // loop and ends on the Cancel command it finds waiting. Medians of a number of runs per template.
 #include "platform/platform.h"
 
-#define WIN32_LEAN_AND_MEAN
-#include <windows.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
+
+// The names of the dialog templates compiled into this program (dialog_names.cpp, which asks the system).
+std::vector<std::string> dialogTemplateNames();
 
 namespace {
 
@@ -28,18 +29,6 @@ bool cancelAtOnce(Handle dialog, unsigned message, WParam wParam, LParam)
     return false;
 }
 
-BOOL CALLBACK collectName(HMODULE, LPCWSTR, LPWSTR name, LONG_PTR data)
-{
-    if (IS_INTRESOURCE(name))
-        return TRUE;
-    auto *names = reinterpret_cast<std::vector<std::string> *>(data);
-    std::string narrow;
-    for (const wchar_t *c = name; *c; ++c)
-        narrow += static_cast<char>(*c);   // template names are plain ASCII
-    names->push_back(narrow);
-    return TRUE;
-}
-
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -51,8 +40,7 @@ double median(std::vector<double> values)
 
 int main()
 {
-    std::vector<std::string> names;
-    EnumResourceNamesW(nullptr, MAKEINTRESOURCEW(5) /* RT_DIALOG */, collectName, reinterpret_cast<LONG_PTR>(&names));
+    const std::vector<std::string> names = dialogTemplateNames();
     if (names.empty()) {
         std::fprintf(stderr, "dialog_bench: no dialog templates in the program\n");
         return 1;

@@ -2,7 +2,6 @@
 // program with the same title, menu and icon from the same resources. The bench starts each as a child
 // process a number of times, alternating, waits until the child's top-level window with the program's
 // title is visible, reads the child's peak working set, and closes it again.
-#define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 #include <psapi.h>
 

@@ -192,8 +192,15 @@ bool registerControlClasses(std::string *reason)
 {
     static std::string failure;
     static const bool registered = [] {
-        INITCOMMONCONTROLSEX common{sizeof common, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
-        InitCommonControlsEx(&common);
+        // The common-controls library (version 6, as the manifest asks) is loaded here, with the first
+        // dialog, rather than at start-up: the main window alone needs none of it.
+        if (HMODULE library = LoadLibraryExW(L"comctl32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32)) {
+            using Init = BOOL(WINAPI *)(const INITCOMMONCONTROLSEX *);
+            if (auto init = reinterpret_cast<Init>(reinterpret_cast<void *>(GetProcAddress(library, "InitCommonControlsEx")))) {
+                INITCOMMONCONTROLSEX common{sizeof common, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
+                init(&common);
+            }
+        }
         // "bordlg" is the standard dialog class itself under our name, with its DLGWINDOWEXTRA bytes.
         if (!superclass(WC_DIALOG, L"bordlg", nullptr, nullptr, &failure) ||
             !superclass(L"BUTTON", L"BorBtn", pushButtonProc, &buttonProcedure, &failure) ||

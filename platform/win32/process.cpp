@@ -132,8 +132,21 @@ std::string GetWindowsDirectory()
 bool ShellExecute(Handle owner, const std::string &file, std::string *reason)
 {
     const std::wstring name = wide(file);
+    // The shell library is loaded when a document is first opened, not with the program: it is large and
+    // most sessions never open the help.
+    using Execute = HINSTANCE(WINAPI *)(HWND, LPCWSTR, LPCWSTR, LPCWSTR, LPCWSTR, INT);
+    static const Execute shellExecute = [] {
+        HMODULE library = LoadLibraryExW(L"shell32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+        return library ? reinterpret_cast<Execute>(reinterpret_cast<void *>(GetProcAddress(library, "ShellExecuteW")))
+                       : nullptr;
+    }();
+    if (!shellExecute) {
+        if (reason)
+            *reason = file + ": " + platform::systemMessage(GetLastError());
+        return false;
+    }
     const auto result = reinterpret_cast<INT_PTR>(
-        ShellExecuteW(platform::hwnd(owner), L"open", name.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+        shellExecute(platform::hwnd(owner), L"open", name.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
     if (result > 32)
         return true;
     DWORD error = result == SE_ERR_NOASSOC ? ERROR_NO_ASSOCIATION : GetLastError();

@@ -75,12 +75,8 @@ using platform::wide;
 
 bool RegisterClass(const WndClass &windowClass, std::string *reason)
 {
-    std::string failure;
-    if (!platform::registerControlClasses(&failure)) {
-        if (reason)
-            *reason = failure;
-        return false;
-    }
+    // The dialogs' control classes are registered before the first dialog, not here: the main window
+    // alone needs none of the common-controls library.
     const std::wstring className = wide(windowClass.className);
     const std::wstring menuName = wide(windowClass.menuName);
     HINSTANCE instance = platform::instance();
