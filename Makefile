@@ -5,8 +5,10 @@ TEST_PACKAGES = xvfb binutils-mingw-w64-x86-64 desktop-file-utils appstream dpkg
 
 WINDOWS_PACKAGES = g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 googletest
 WINE_PACKAGES = wine wine64 xvfb
+WINDOWS_PACKAGE_TOOLS = nsis zip unzip
 
-.PHONY: deps test-deps run build test bench dev fuzz memcheck package clean windows test-windows bench-windows
+.PHONY: deps test-deps run build test bench dev fuzz memcheck package clean windows test-windows bench-windows \
+	windows-package
 
 deps:
 	@scripts/install-deps.sh
@@ -57,12 +59,21 @@ windows:
 	cmake --preset windows
 	cmake --build --preset windows -j $(JOBS)
 
-# The test runner built for Windows and run under Wine on a headless X server.
-test-windows: windows
+# The two Windows downloads in build/windows: varnholt-<version>-win64-setup.exe (NSIS) and
+# varnholt-<version>-win64.zip.
+windows-package: windows
+	@scripts/install-deps.sh --only $(WINDOWS_PACKAGE_TOOLS)
+	cmake --build --preset windows --target windows_package
+
+# The test runner built for Windows and run under Wine on a headless X server; then the two downloads,
+# installed, started and removed again under Wine.
+test-windows: windows windows-package
 	@scripts/install-deps.sh --only cmake ninja-build make $(WINDOWS_PACKAGES) $(WINE_PACKAGES)
 	cmake --preset windows-test
 	cmake --build --preset windows-test -j $(JOBS)
 	scripts/test-windows.sh build/windows-test
+	cmake --build --preset windows --target varnholt_package_check
+	scripts/test-windows-packages.sh build/windows
 
 clean:
 	rm -rf build
