@@ -4,7 +4,9 @@ FUZZ_SECONDS ?= 60
 TEST_PACKAGES = xvfb binutils-mingw-w64-x86-64 desktop-file-utils appstream dpkg-dev file
 
 WINDOWS_PACKAGES = g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 googletest
-WINE_PACKAGES = wine wine64 xvfb
+# Wine's own fonts and X extensions are only recommended by its packages; the dialogs need them.
+WINE_PACKAGES = wine wine64 xvfb fonts-wine libxrender1 libxrandr2 libxi6 libxcursor1 libxinerama1 \
+	libxcomposite1 libxfixes3
 WINDOWS_PACKAGE_TOOLS = nsis zip unzip
 
 .PHONY: deps test-deps run build test bench dev fuzz memcheck package clean windows test-windows bench-windows \
@@ -74,6 +76,14 @@ test-windows: windows windows-package
 	scripts/test-windows.sh build/windows-test
 	cmake --build --preset windows --target varnholt_package_check
 	scripts/test-windows-packages.sh build/windows
+
+# The Windows benchmarks, measured in one run under Wine: start-up and peak memory beside a bare Win32
+# window, and the slowest dialog opened and closed.
+bench-windows:
+	@scripts/install-deps.sh --only cmake ninja-build make $(WINDOWS_PACKAGES) $(WINE_PACKAGES)
+	cmake --preset windows-bench
+	cmake --build --preset windows-bench -j $(JOBS)
+	scripts/run-benchmarks-windows.sh build/windows-bench
 
 clean:
 	rm -rf build

@@ -82,6 +82,14 @@ Kind kindOf(const ControlTemplate &control)
     return Kind::Other;
 }
 
+// An automatic radio button checks itself when it is chosen: every "BorRadio", and the standard
+// button class with BS_AUTORADIOBUTTON.
+bool isAutoRadio(const ControlTemplate &control)
+{
+    return sameClass(control.className, "BorRadio") ||
+           (kindOf(control) == Kind::RadioButton && (control.style & 0x0F) == BS_AUTORADIOBUTTON);
+}
+
 Qt::Alignment staticAlignment(std::uint32_t style)
 {
     switch (style & 0x0F) {
@@ -237,6 +245,20 @@ TemplateDialog::TemplateDialog(const DialogTemplate &dialogTemplate, DialogProc 
         }
     }
 
+    // A checked radio button is the tab stop of its group; the dialog watches the buttons' keys, so
+    // that the arrow keys move within the WS_GROUP range as the classic dialog manager moves them.
+    tabStops_.resize(template_.controls.size());
+    for (std::size_t i = 0; i < template_.controls.size(); ++i) {
+        tabStops_[i] = template_.controls[i].style & WS_TABSTOP;
+        QWidget *widget = controls_[i].second;
+        if (auto *button = qobject_cast<QAbstractButton *>(widget)) {
+            button->installEventFilter(this);
+            if (kindOf(template_.controls[i]) == Kind::RadioButton)
+                connect(button, &QAbstractButton::toggled, this,
+                        [this, button](bool checked) { radioChecked(button, checked); });
+        }
+    }
+
     // Frames lie behind everything they surround. The tab chain is the creation order, which is the
     // template order; controls without a tab stop take no Tab focus (see buildControl).
     for (std::size_t i = 0; i < template_.controls.size(); ++i) {
@@ -355,6 +377,36 @@ void TemplateDialog::buildControl(const ControlTemplate &control, QSize base)
     controls_.emplace_back(control.id, widget);
 }
 
+std::size_t TemplateDialog::indexOf(const QWidget *control) const
+{
+    for (std::size_t i = 0; i < controls_.size(); ++i)
+        if (controls_[i].second == control)
+            return i;
+    return controls_.size();
+}
+
+bool TemplateDialog::isTabStop(std::size_t index) const { return index < tabStops_.size() && tabStops_[index]; }
+
+void TemplateDialog::radioChecked(QWidget *radio, bool checked)
+{
+    const std::size_t index = indexOf(radio);
+    if (index >= tabStops_.size())
+        return;
+    tabStops_[index] = checked;
+    if (!checked)
+        return;
+    // Checking an automatic radio button unchecks the other automatic ones of its group, and each of
+    // them gives up its tab stop with its check.
+    auto *button = qobject_cast<QAbstractButton *>(radio);
+    if (QButtonGroup *group = button ? button->group() : nullptr) {
+        for (QAbstractButton *other : group->buttons()) {
+            const std::size_t at = indexOf(other);
+            if (other != button && at < tabStops_.size() && isAutoRadio(template_.controls[at]))
+                tabStops_[at] = false;
+        }
+    }
+}
+
 QWidget *TemplateDialog::control(int id) const
 {
     for (const auto &[controlId, widget] : controls_)
@@ -410,6 +462,54 @@ void TemplateDialog::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
+bool TemplateDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    // The arrow keys reach the dialog manager first for every button (an edit keeps them for its
+    // cursor): Up and Left go to the previous control of the group, Down and Right to the next.
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        const auto modifiers = key->modifiers() & ~Qt::KeypadModifier;
+        const int code = key->key();
+        const bool arrow = code == Qt::Key_Up || code == Qt::Key_Down || code == Qt::Key_Left || code == Qt::Key_Right;
+        const std::size_t index = indexOf(static_cast<QWidget *>(watched));
+        if (arrow && modifiers == Qt::NoModifier && index < controls_.size()) {
+            moveInGroup(index, code == Qt::Key_Up || code == Qt::Key_Left);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TemplateDialog::moveInGroup(std::size_t from, bool previous)
+{
+    // The group is the WS_GROUP range around the control: from the last control at or before it that
+    // opens a group (or the first control) up to the next one that opens a group. The search wraps
+    // within it and passes over what cannot take the focus: texts, frames, disabled or hidden controls.
+    const auto &controls = template_.controls;
+    std::size_t start = from;
+    while (start > 0 && !(controls[start].style & WS_GROUP))
+        --start;
+    std::size_t end = from + 1;
+    while (end < controls.size() && !(controls[end].style & WS_GROUP))
+        ++end;
+    const std::size_t size = end - start;
+    for (std::size_t step = 1; step < size; ++step) {
+        const std::size_t offset = previous ? size - step : step;
+        const std::size_t at = start + (from - start + offset) % size;
+        QWidget *widget = controls_[at].second;
+        const bool focusable = qobject_cast<QAbstractButton *>(widget) || qobject_cast<QLineEdit *>(widget);
+        if (!focusable || !widget->isEnabled() || !widget->isVisibleTo(this))
+            continue;
+        widget->setFocus(previous ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+        // An automatic radio button that the keys reach is chosen, with the click command the
+        // control sends for a click; anything else only takes the focus.
+        auto *radio = qobject_cast<QRadioButton *>(widget);
+        if (radio && isAutoRadio(controls[at]) && !radio->isChecked())
+            radio->click();
+        return;
+    }
+}
+
 void TemplateDialog::closeEvent(QCloseEvent *event)
 {
     // Closing is the Cancel command; the dialog goes only when its procedure ends it.
@@ -422,11 +522,12 @@ void TemplateDialog::closeEvent(QCloseEvent *event)
 
 bool TemplateDialog::focusNextPrevChild(bool next)
 {
-    // Tab walks the controls with a tab stop in template order, each radio button of a group too.
+    // Tab walks the controls with a tab stop in template order: every radio button of a group while
+    // none is checked, else only the checked one.
     std::vector<QWidget *> stops;
     for (std::size_t i = 0; i < controls_.size(); ++i) {
         QWidget *control = controls_[i].second;
-        if ((template_.controls[i].style & WS_TABSTOP) && control->isEnabled() && control->isVisibleTo(this))
+        if (tabStops_[i] && control->isEnabled() && control->isVisibleTo(this))
             stops.push_back(control);
     }
     if (stops.empty())
@@ -512,7 +613,7 @@ int runDialog(const DialogTemplate &dialogTemplate, Handle owner, DialogProc pro
     if (defaultFocus) {
         const auto &controls = dialog.controls();
         for (std::size_t i = 0; i < controls.size(); ++i)
-            if ((dialogTemplate.controls[i].style & WS_TABSTOP) && controls[i].second->isEnabled()) {
+            if (dialog.isTabStop(i) && controls[i].second->isEnabled()) {
                 controls[i].second->setFocus(Qt::TabFocusReason);
                 break;
             }
@@ -610,6 +711,8 @@ LResult SendMessage(Handle window, unsigned message, WParam wParam, LParam lPara
             button->setAutoExclusive(autoExclusive);
             if (exclusive)
                 group->setExclusive(true);
+            if (platform::TemplateDialog *dialog = templateDialog(window))
+                dialog->radioChecked(button, wParam == BST_CHECKED);
         }
         return 0;
     }

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <utility>
@@ -65,6 +66,12 @@ public:
     const std::vector<std::pair<int, QWidget *>> &controls() const { return controls_; }
     // The push button Enter presses when no push button has the focus; nullptr when there is none.
     QPushButton *defaultButton() const { return defaultButton_; }
+    // Whether Tab stops at the control of that template index now. It starts as the template's
+    // WS_TABSTOP; a radio button takes it when checked and loses it when unchecked, as the classic
+    // control does, so that Tab enters a radio group at its checked button.
+    bool isTabStop(std::size_t index) const;
+    // A radio button's check changed (by the user or BM_SETCHECK): moves the group's tab stop.
+    void radioChecked(QWidget *radio, bool checked);
 
     // Delivers a message to the dialog procedure; answers what it answers.
     bool send(unsigned message, WParam wParam, LParam lParam);
@@ -77,16 +84,21 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     bool focusNextPrevChild(bool next) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void reject() override;
     void accept() override;
 
 private:
     void buildControl(const ControlTemplate &control, QSize base);
     void command(int id);
+    // The arrow keys on a button: the next (or previous) control of its WS_GROUP range.
+    void moveInGroup(std::size_t from, bool previous);
+    std::size_t indexOf(const QWidget *control) const;
 
     const DialogTemplate &template_;   // outlives the dialog: DialogBox runs it within its call
     DialogProc procedure_;
     std::vector<std::pair<int, QWidget *>> controls_;
+    std::vector<bool> tabStops_;   // by template index
     QPushButton *defaultButton_ = nullptr;
     bool ended_ = false;
     int endResult_ = 0;

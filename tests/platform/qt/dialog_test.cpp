@@ -433,6 +433,44 @@ TEST_F(DialogTest, FocusStartsOnTheFirstTabStopAndTabFollowsTemplateOrder)
     }
 }
 
+// The arrow keys pass over what cannot take the focus within a group: a disabled radio button and a
+// text; and BM_SETCHECK moves a group's tab stop as a click does.
+TEST_F(DialogTest, ArrowKeysPassOverDisabledButtonsAndTexts)
+{
+    DialogTemplate t;
+    t.name = "ARROWS";
+    t.caption = "Pfeiltasten";
+    t.style = 0x80C80080;
+    t.width = 160;
+    t.height = 100;
+    t.controls = {
+        control("BorRadio", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 11, "Eins", 10, 10, 60, 10),
+        control("BorRadio", BS_AUTORADIOBUTTON | WS_TABSTOP | WS_DISABLED, 12, "Zwei", 10, 20, 60, 10),
+        control("BorStatic", SS_LEFT, -1, "Text", 10, 30, 60, 8),
+        control("BorRadio", BS_AUTORADIOBUTTON | WS_TABSTOP, 13, "Drei", 10, 40, 60, 10),
+        control("BorBtn", BS_DEFPUSHBUTTON | WS_GROUP | WS_TABSTOP, IDOK, "Button", 80, 70, 32, 20),
+    };
+    std::vector<int> focus;
+    bool tabSkipsUnchecked = false;
+    seam::expectDialog("ARROWS", [&](seam::DialogDriver &driver) {
+        focus.push_back(driver.focusedId());
+        for (seam::Key key : {seam::Key::Down, seam::Key::Down, seam::Key::Up}) {
+            driver.pressKey(key);
+            focus.push_back(driver.focusedId());
+        }
+        // Checked by the procedure's own call, the first button is the group's one tab stop.
+        SendMessage(GetDlgItem(driver.dialog, 11), BM_SETCHECK, BST_CHECKED, 0);
+        driver.pressKey(seam::Key::Tab);
+        driver.pressKey(seam::Key::Tab, seam::ShiftModifier);
+        tabSkipsUnchecked = driver.focusedId() == 11 && !driver.isChecked(13);
+        driver.pressEscape();
+    });
+    seam::runDialog(t, nullptr, recordingProc);
+    EXPECT_EQ(focus, (std::vector<int>{11, 13, 11, 13}));
+    EXPECT_EQ(commands(), (std::vector<int>{13, 11, 13, IDCANCEL}));
+    EXPECT_TRUE(tabSkipsUnchecked);
+}
+
 TEST_F(DialogTest, FramesNeverHideTheControlsTheySurround)
 {
     for (const char *name : {"FIREARMFEATURES", "TARGSEC", "ENDE", "ABOUT"}) {

@@ -1,0 +1,85 @@
+// Every dialog template compiled into the program, opened and closed through the platform layer's
+// DialogBox on the real dialog manager: the dialog is built, shown, gets its focus, runs its message
+// loop and ends on the Cancel command it finds waiting. Medians of a number of runs per template.
+#include "platform/platform.h"
+
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Ends the dialog at its first Cancel, which it posts itself once it is set up.
+bool cancelAtOnce(Handle dialog, unsigned message, WParam wParam, LParam)
+{
+    if (message == WM_INITDIALOG) {
+        PostMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+        return true;
+    }
+    if (message == WM_COMMAND && LOWORD(wParam) == IDCANCEL) {
+        EndDialog(dialog, IDCANCEL);
+        return true;
+    }
+    return false;
+}
+
+BOOL CALLBACK collectName(HMODULE, LPCWSTR, LPWSTR name, LONG_PTR data)
+{
+    if (IS_INTRESOURCE(name))
+        return TRUE;
+    auto *names = reinterpret_cast<std::vector<std::string> *>(data);
+    std::string narrow;
+    for (const wchar_t *c = name; *c; ++c)
+        narrow += static_cast<char>(*c);   // template names are plain ASCII
+    names->push_back(narrow);
+    return TRUE;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+} // namespace
+
+int main()
+{
+    std::vector<std::string> names;
+    EnumResourceNamesW(nullptr, MAKEINTRESOURCEW(5) /* RT_DIALOG */, collectName, reinterpret_cast<LONG_PTR>(&names));
+    if (names.empty()) {
+        std::fprintf(stderr, "dialog_bench: no dialog templates in the program\n");
+        return 1;
+    }
+    constexpr int runs = 25;
+    std::string slowest;
+    double slowestMs = -1;
+    for (const std::string &name : names) {
+        DialogBox(name.c_str(), nullptr, cancelAtOnce);   // the first opening loads fonts and classes
+        std::vector<double> ms;
+        for (int i = 0; i < runs; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            const int result = DialogBox(name.c_str(), nullptr, cancelAtOnce);
+            ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            if (result != IDCANCEL) {
+                std::fprintf(stderr, "dialog_bench: %s ended with %d, not Cancel\n", name.c_str(), result);
+                return 1;
+            }
+        }
+        const double m = median(ms);
+        std::printf("%-16s open and close %.2f ms (median of %d)\n", name.c_str(), m, runs);
+        if (m > slowestMs) {
+            slowestMs = m;
+            slowest = name;
+        }
+    }
+    std::printf("goal: Windows open and close the slowest dialog (%s) %.2f ms (goal <= 16.0) %s\n", slowest.c_str(),
+                slowestMs, slowestMs <= 16.0 ? "ok" : "MISSED");
+    return 0;
+}

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Runs the Windows benchmark programs of a build folder under Wine, all in one Wine prefix and on one
+# headless X server (scripts/wine-run.sh), and prints their goal lines together at the end.
+#   scripts/run-benchmarks-windows.sh build/windows-bench
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+build="$(cd "$1" && pwd)"
+[ -f "$build/bench/startup_bench.exe" ] || { echo "$0: no Windows benchmarks in $build/bench" >&2; exit 2; }
+
+root="$(mktemp -d "${TMPDIR:-/tmp}/varnholt-wine-bench-XXXXXX")"
+log="$root/bench.log"
+trap 'rm -rf "$root"' EXIT
+# One prefix and one X server for every program: a first run sets them up, the next reuse them.
+cd "$build/bench"
+status=0
+for program in dialog_bench.exe startup_bench.exe; do
+  echo "== ${program%.exe}"
+  if ! "$here/wine-run.sh" --keep "$root/wine" "$program" 2>&1 | tr -d '\r' | tee -a "$log"; then
+    echo "$0: $program failed" >&2
+    status=1
+  fi
+done
+echo
+echo "== goals"
+grep -o 'goal:.*' "$log" || echo "(no goal lines)"
+exit $status
