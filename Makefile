@@ -65,6 +65,7 @@ windows:
 # varnholt-<version>-win64.zip.
 windows-package: windows
 	@scripts/install-deps.sh --only $(WINDOWS_PACKAGE_TOOLS)
+	cmake --preset windows
 	cmake --build --preset windows --target windows_package
 
 # The test runner built for Windows and run under Wine on a headless X server; then the two downloads,
