@@ -1,15 +1,23 @@
 // The install rules and the Debian package, checked on the build tree the tests run from: what lands
-// under the prefix, that the desktop entry and the metainfo pass the desktop's own validators, and that
-// the package carries the same files with dependencies computed from the program's libraries.
+// under the prefix, that the desktop entry and the metainfo pass the desktop's own validators, that the
+// package carries the same files with dependencies computed from the program's libraries and passes
+// Debian's own checker, and, as root, that apt installs it, the installed program runs and finds its
+// help and manual page, and apt removes it all again.
 #include "shell/shell.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -19,6 +27,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 extern char **environ;
@@ -32,42 +41,80 @@ struct Outcome {
     std::string output;   // standard output and standard error together
 };
 
-// Runs a program with its argument list (searched on PATH), with extra "NAME=value" entries in its
-// environment, and collects what it prints.
-Outcome runProgram(const std::vector<std::string> &command, const std::vector<std::string> &extraEnvironment = {})
+// The test's environment changed by entries "NAME=value" (set or replaced) and "NAME" (taken out).
+std::vector<std::string> environmentWith(const std::vector<std::string> &changes)
 {
-    Outcome result;
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0)
-        return result;
+    auto nameOf = [](const std::string &entry) { return entry.substr(0, entry.find('=')); };
+    std::set<std::string> changed;
+    for (const std::string &entry : changes)
+        changed.insert(nameOf(entry));
+    std::vector<std::string> result;
+    for (char **entry = environ; *entry; ++entry) {
+        if (!changed.count(nameOf(*entry)))
+            result.push_back(*entry);
+    }
+    for (const std::string &entry : changes) {
+        if (entry.find('=') != std::string::npos)
+            result.push_back(entry);
+    }
+    return result;
+}
+
+// Starts a program with its argument list (searched on PATH) and a changed environment (see
+// environmentWith), its standard output and error on outputFd, standard input from /dev/null, in
+// directory when one is given. The test's other descriptors are opened close-on-exec, so the child
+// gets only these and inheritedFd (-1 for none). The child's id, or -1 with the reason in *error.
+pid_t startProgram(const std::vector<std::string> &command, const std::vector<std::string> &environmentChanges,
+                   int outputFd, const std::string &directory, std::string *error, int inheritedFd = -1)
+{
     std::vector<char *> argv;
     for (const std::string &word : command)
         argv.push_back(const_cast<char *>(word.c_str()));
     argv.push_back(nullptr);
+    std::vector<std::string> environment = environmentWith(environmentChanges);
     std::vector<char *> envp;
-    for (char **entry = environ; *entry; ++entry)
-        envp.push_back(*entry);
-    for (const std::string &entry : extraEnvironment)
-        envp.push_back(const_cast<char *>(entry.c_str()));
+    for (std::string &entry : environment)
+        envp.push_back(entry.data());
     envp.push_back(nullptr);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 2);
-    posix_spawn_file_actions_addclose(&actions, pipeEnds[1]);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, outputFd, 1);
+    posix_spawn_file_actions_adddup2(&actions, outputFd, 2);
+    if (!directory.empty())
+        posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
+    if (inheritedFd >= 0)
+        fcntl(inheritedFd, F_SETFD, 0);
     pid_t child = 0;
     const int spawned = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
+    if (inheritedFd >= 0)
+        fcntl(inheritedFd, F_SETFD, FD_CLOEXEC);
+    if (spawned != 0) {
+        *error = "cannot start " + command[0] + ": " + std::strerror(spawned);
+        return -1;
+    }
+    return child;
+}
+
+// Runs a program to its end (see startProgram) and collects what it prints.
+Outcome runProgram(const std::vector<std::string> &command, const std::vector<std::string> &environmentChanges = {})
+{
+    Outcome result;
+    int pipeEnds[2];
+    if (pipe2(pipeEnds, O_CLOEXEC) != 0)
+        return result;
+    std::string error;
+    const pid_t child = startProgram(command, environmentChanges, pipeEnds[1], "", &error);
     close(pipeEnds[1]);
     char buffer[4096];
     ssize_t got;
     while ((got = read(pipeEnds[0], buffer, sizeof buffer)) > 0)
         result.output.append(buffer, static_cast<size_t>(got));
     close(pipeEnds[0]);
-    if (spawned != 0) {
-        result.output += "cannot start " + command[0] + ": " + std::strerror(spawned);
+    if (child < 0) {
+        result.output += error;
         return result;
     }
     int status = 0;
@@ -92,6 +139,20 @@ std::string readFile(const fs::path &path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// What a gzip file holds, read by gzip itself; empty when it is no gzip file.
+std::string gunzipped(const fs::path &path)
+{
+    const Outcome unpacked = runProgram({"gzip", "-dc", path.string()});
+    return unpacked.status == 0 ? unpacked.output : std::string();
+}
+
+std::string withoutTrailingNewlines(std::string text)
+{
+    while (!text.empty() && text.back() == '\n')
+        text.pop_back();
+    return text;
 }
 
 // A value of the build tree's cache, such as the cmake and cpack that configured it.
@@ -138,23 +199,28 @@ std::map<std::string, bool> filesBelow(const fs::path &root)
 const std::string appId = "org.varnholt.Varnholt";
 
 // What an installation holds, relative to its prefix, and the source each file is a copy of ("" for the
-// program itself, which the build made).
+// program itself, which the build made), compressed or as it stands.
 struct InstalledFile {
     std::string path;
     bool executable;
     std::string source;
+    bool gzipped = false;
 };
 
 std::vector<InstalledFile> expectedFiles()
 {
     return {
-        {"bin/varnholt", true, ""},
+        {"games/varnholt", true, ""},
         {"share/varnholt/KORVEX.html", false, "resources/KORVEX.html"},
+        {"share/man/man6/varnholt.6.gz", false, "packaging/man/varnholt.6", true},
+        {"share/man/de/man6/varnholt.6.gz", false, "packaging/man/varnholt.de.6", true},
         {"share/doc/varnholt/copyright", false, "LICENSE"},
+        {"share/doc/varnholt/changelog.gz", false, "packaging/changelog", true},
         {"share/applications/" + appId + ".desktop", false, "packaging/" + appId + ".desktop"},
         {"share/metainfo/" + appId + ".metainfo.xml", false, "packaging/" + appId + ".metainfo.xml"},
         {"share/icons/hicolor/64x64/apps/" + appId + ".png", false, "packaging/icons/" + appId + ".png"},
         {"share/icons/hicolor/scalable/apps/" + appId + ".svg", false, "packaging/icons/" + appId + ".svg"},
+        {"share/lintian/overrides/varnholt", false, "packaging/varnholt.lintian-overrides"},
     };
 }
 
@@ -174,8 +240,9 @@ void expectInstallation(const fs::path &root, const std::string &prefix)
         }
         EXPECT_EQ(it->second, file.executable) << "executable bit";
         if (!file.source.empty()) {
-            EXPECT_EQ(readFile(root / path), readFile(fs::path(VARNHOLT_SOURCE_DIR) / file.source))
-                << "differs from " << file.source;
+            const std::string contents = file.gzipped ? gunzipped(root / path) : readFile(root / path);
+            EXPECT_EQ(contents, readFile(fs::path(VARNHOLT_SOURCE_DIR) / file.source))
+                << "differs from " << file.source << (file.gzipped ? " (compressed)" : "");
         }
     }
     for (const auto &[path, executable] : found)
@@ -231,7 +298,44 @@ TEST_F(Install, InstalledProgramFindsItsHelpDocument)
 {
     // The program looks from its own folder; the build tree's copy beside it must not be what is found.
     const fs::path expected = installed / "share/varnholt/KORVEX.html";
-    EXPECT_EQ(findHelpFile((installed / "bin").string()), expected.lexically_normal().string());
+    EXPECT_EQ(findHelpFile((installed / "games").string()), expected.lexically_normal().string());
+}
+
+TEST_F(Install, ManualPagesRenderCleanlyAndTheyAndTheChangelogNameThisVersion)
+{
+    // Both are kept by hand; a new version without its changelog entry or with an old page is a fault.
+    const std::string version = cacheValue("CMAKE_PROJECT_VERSION");
+    ASSERT_FALSE(version.empty());
+    const std::string changelog = gunzipped(installed / "share/doc/varnholt/changelog.gz");
+    EXPECT_EQ(changelog.substr(0, changelog.find('\n')), "varnholt (" + version + ") unstable; urgency=medium");
+
+    if (!onPath("man"))
+        GTEST_SKIP() << "man is not installed (Debian package man-db)";
+    struct Row {
+        const char *name;
+        const char *page;
+        const char *nameLine;   // what the page's NAME section says, as whatis and apropos show it
+    };
+    const Row rows[] = {
+        {"English", "share/man/man6/varnholt.6.gz",
+         "varnholt - design firearms for role-playing sessions and write their data sheet"},
+        {"German", "share/man/de/man6/varnholt.6.gz",
+         "varnholt - Feuerwaffen für Rollenspiel-Runden entwerfen und ihr Datenblatt schreiben"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        // Rendered as man shows it, with groff's warnings on (on standard error, read here with the page)
+        // and lines wide enough that the name line stays whole.
+        const Outcome rendered = runProgram({"man", "--warnings", "-E", "UTF-8", "-l", (installed / row.page).string()},
+                                            {"LC_ALL=C.UTF-8", "MANWIDTH=200", "MAN_KEEP_FORMATTING", "MANOPT",
+                                             "MANROFFSEQ"});
+        EXPECT_EQ(rendered.status, 0) << rendered.output;
+        const std::string &plain = rendered.output;
+        EXPECT_EQ(plain.rfind("VARNHOLT(6)", 0), 0u) << "first line of the page:\n" << plain;
+        EXPECT_NE(plain.find("       " + std::string(row.nameLine) + "\n"), std::string::npos) << plain;
+        EXPECT_NE(plain.find("Varnholt " + version), std::string::npos) << "the page names another version:\n" << plain;
+        EXPECT_EQ(plain.find("warning:"), std::string::npos) << plain;
+    }
 }
 
 TEST_F(Install, IconIsDrawnAtTheSizeOfItsFolder)
@@ -307,37 +411,44 @@ std::set<std::string> packageNames(const std::string &depends)
     return names;
 }
 
-class DebianPackage : public ScratchFolder {};
+// Each test builds the package from the build tree into its own scratch folder.
+class DebianPackage : public ScratchFolder {
+protected:
+    void SetUp() override
+    {
+        ScratchFolder::SetUp();
+        for (const char *tool : {"dpkg-deb", "dpkg-shlibdeps", "file"}) {
+            if (!onPath(tool))
+                GTEST_SKIP() << tool << " is not installed (Debian packages dpkg-dev and file)";
+        }
+        std::string cpack = cacheValue("CMAKE_CPACK_COMMAND");
+        if (cpack.empty())
+            cpack = "cpack";
+        const fs::path output = scratch / "out";
+        const Outcome build = runProgram(
+            {cpack, "--config", std::string(VARNHOLT_BINARY_DIR) + "/CPackConfig.cmake", "-B", output.string()});
+        ASSERT_EQ(build.status, 0) << build.output;
+        std::vector<fs::path> packages;
+        for (const fs::directory_entry &entry : fs::directory_iterator(output)) {
+            if (entry.path().extension() == ".deb")
+                packages.push_back(entry.path());
+        }
+        ASSERT_EQ(packages.size(), 1u) << build.output;
+        deb = packages.front().string();
+    }
+
+    std::string field(const char *name)
+    {
+        const Outcome query = runProgram({"dpkg-deb", "-f", deb, name});
+        EXPECT_EQ(query.status, 0) << query.output;
+        return withoutTrailingNewlines(query.output);
+    }
+
+    std::string deb;   // the package file
+};
 
 TEST_F(DebianPackage, CarriesTheInstallationTheGermanSummaryAndComputedDependencies)
 {
-    for (const char *tool : {"dpkg-deb", "dpkg-shlibdeps", "file"}) {
-        if (!onPath(tool))
-            GTEST_SKIP() << tool << " is not installed (Debian packages dpkg-dev and file)";
-    }
-    std::string cpack = cacheValue("CMAKE_CPACK_COMMAND");
-    if (cpack.empty())
-        cpack = "cpack";
-    const fs::path output = scratch / "out";
-    const Outcome build = runProgram({cpack, "--config", std::string(VARNHOLT_BINARY_DIR) + "/CPackConfig.cmake", "-B",
-                           output.string()});
-    ASSERT_EQ(build.status, 0) << build.output;
-    std::vector<fs::path> packages;
-    for (const fs::directory_entry &entry : fs::directory_iterator(output)) {
-        if (entry.path().extension() == ".deb")
-            packages.push_back(entry.path());
-    }
-    ASSERT_EQ(packages.size(), 1u) << build.output;
-    const std::string deb = packages.front().string();
-
-    auto field = [&](const char *name) {
-        const Outcome query = runProgram({"dpkg-deb", "-f", deb, name});
-        EXPECT_EQ(query.status, 0) << query.output;
-        std::string value = query.output;
-        while (!value.empty() && value.back() == '\n')
-            value.pop_back();
-        return value;
-    };
     const std::string metainfo = readFile(fs::path(VARNHOLT_SOURCE_DIR) / "packaging" / (appId + ".metainfo.xml"));
 
     EXPECT_EQ(field("Package"), "varnholt");
@@ -348,15 +459,292 @@ TEST_F(DebianPackage, CarriesTheInstallationTheGermanSummaryAndComputedDependenc
     // The description's first line is the German summary that the software centre shows too.
     const std::string description = field("Description");
     EXPECT_EQ(description.substr(0, description.find('\n')), elementText(metainfo, "<summary>", "</summary>"));
+    // The program lies in /usr/games, so the package is one of the games section's.
+    EXPECT_EQ(field("Section"), "games");
+    // The maintainer is the one setting of the build, which a packager gives their own.
+    const std::string contact = cacheValue("VARNHOLT_PACKAGE_CONTACT");
+    EXPECT_FALSE(contact.empty());
+    EXPECT_EQ(field("Maintainer"), contact);
 
+    // The library dependencies are computed; the opener of the sheet and help and the dialogs' font
+    // are named by the package.
     const std::set<std::string> depends = packageNames(field("Depends"));
-    for (const char *needed : {"libqt6widgets6", "libc6", "xdg-utils"})
+    for (const char *needed : {"libqt6widgets6", "libc6", "xdg-utils", "fonts-dejavu-core"})
         EXPECT_TRUE(depends.count(needed)) << needed << " missing from Depends: " << field("Depends");
 
     const fs::path unpacked = scratch / "unpacked";
     const Outcome extract = runProgram({"dpkg-deb", "-x", deb, unpacked.string()});
     ASSERT_EQ(extract.status, 0) << extract.output;
     expectInstallation(unpacked, "usr");
+}
+
+TEST_F(DebianPackage, DebiansCheckerFindsNoErrorAndNoWarning)
+{
+    if (!onPath("lintian"))
+        GTEST_SKIP() << "lintian is not installed (Debian package lintian)";
+    // Informational and pedantic notes are listed with the failure; what the package's own overrides
+    // file accepts says why there.
+    const Outcome check = runProgram({"lintian", "--fail-on", "error,warning", "--info", "--pedantic", deb},
+                                     {"LC_ALL=C.UTF-8"});
+    EXPECT_EQ(check.status, 0) << check.output;
+    std::stringstream lines(check.output);
+    std::string line;
+    while (std::getline(lines, line))
+        EXPECT_FALSE(line.rfind("E: ", 0) == 0 || line.rfind("W: ", 0) == 0) << line << "\n\n" << check.output;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The package installed on this system by apt, run, and removed again
+
+// Waits up to timeout for a child to end: its exit code, -2 when it ended by a signal, -1 when it still
+// runs.
+int waitForExit(pid_t child, std::chrono::milliseconds timeout)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        int status = 0;
+        const pid_t done = waitpid(child, &status, WNOHANG);
+        if (done == child)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
+        if (done < 0 || std::chrono::steady_clock::now() >= deadline)
+            return -1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
+// Programs the test started and has not seen end: ended and reaped when the test ends, however it ends.
+struct Children {
+    std::vector<pid_t> ids;
+    ~Children()
+    {
+        for (pid_t child : ids) {
+            kill(child, SIGTERM);
+            if (waitForExit(child, std::chrono::seconds(5)) == -1) {
+                kill(child, SIGKILL);
+                waitpid(child, nullptr, 0);
+            }
+        }
+    }
+    void forget(pid_t child) { std::erase(ids, child); }
+};
+
+// dpkg's state of a package: "installed", "config-files", ..., or "" when dpkg does not know it.
+std::string packageState(const std::string &package)
+{
+    const Outcome query = runProgram({"dpkg-query", "-W", "-f=${db:Status-Status}", package});
+    return query.status == 0 ? query.output : std::string();
+}
+
+const std::vector<std::string> aptEnvironment = {"DEBIAN_FRONTEND=noninteractive", "LC_ALL=C.UTF-8"};
+// apt waits for another apt or dpkg on the machine instead of failing at once.
+const std::string aptLockWait = "DPkg::Lock::Timeout=120";
+
+// Leaves the system as it was: the package, when the test left it installed or its configuration
+// behind, is purged when the test ends.
+struct PurgeAtEnd {
+    ~PurgeAtEnd()
+    {
+        if (!packageState("varnholt").empty() && packageState("varnholt") != "not-installed")
+            runProgram({"apt-get", "purge", "-y", "-o", aptLockWait, "varnholt"}, aptEnvironment);
+    }
+};
+
+// One installation at a time on this machine, also from other build trees: held until the test ends.
+struct MachineLock {
+    int fd = -1;
+    ~MachineLock()
+    {
+        if (fd >= 0)
+            close(fd);   // releases the lock
+    }
+};
+
+// The package is built only when it can be installed.
+class SystemInstall : public DebianPackage {
+protected:
+    void SetUp() override
+    {
+        if (geteuid() != 0)
+            GTEST_SKIP() << "installing the package into the system needs root (CI runs as root); not installed";
+        for (const char *tool : {"apt-get", "dpkg-query", "man", "Xvfb", "xdotool", "timeout"}) {
+            if (!onPath(tool))
+                GTEST_SKIP() << tool << " is not installed (Debian packages apt, man-db, xvfb, xdotool, coreutils)";
+        }
+        DebianPackage::SetUp();
+    }
+};
+
+TEST_F(SystemInstall, AptInstallsItTheProgramRunsFindsHelpAndManualAndAptRemovesItAll)
+{
+    MachineLock lock;
+    // In the system's folder for lock files, which a restart empties.
+    const fs::path lockFolder = fs::is_directory("/run/lock") ? "/run/lock" : "/tmp";
+    lock.fd = open((lockFolder / "varnholt-package-install.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(lock.fd, 0) << std::strerror(errno);
+    const auto lockDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (flock(lock.fd, LOCK_EX | LOCK_NB) != 0) {
+        ASSERT_LT(std::chrono::steady_clock::now(), lockDeadline) << "another installation test holds the lock";
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    const std::string before = packageState("varnholt");
+    if (!before.empty() && before != "not-installed")
+        GTEST_SKIP() << "varnholt is already on this system (" << before << "); the test does not replace it";
+
+    // apt reads a local package as its own unprivileged user.
+    fs::permissions(scratch, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                 fs::perms::others_read | fs::perms::others_exec);
+
+    // The package alone is installed: what it depends on is already there (make test installs it), so
+    // removing it gives the system back as it was.
+    const Outcome plan = runProgram({"apt-get", "install", "-s", "--no-install-recommends", deb}, aptEnvironment);
+    ASSERT_EQ(plan.status, 0) << plan.output;
+    std::set<std::string> planned;
+    std::stringstream planLines(plan.output);
+    for (std::string line; std::getline(planLines, line);) {
+        if (line.rfind("Inst ", 0) == 0)
+            planned.insert(line.substr(5, line.find(' ', 5) - 5));
+    }
+    ASSERT_EQ(planned, std::set<std::string>{"varnholt"})
+        << "apt would install more than the package; its dependencies must be installed first:\n" << plan.output;
+
+    PurgeAtEnd purge;
+    const Outcome install = runProgram({"apt-get", "install", "-y", "--no-install-recommends", "-o", aptLockWait, deb},
+                                       aptEnvironment);
+    ASSERT_EQ(install.status, 0) << install.output;
+    ASSERT_EQ(packageState("varnholt"), "installed");
+    const Outcome listing = runProgram({"dpkg-query", "-L", "varnholt"});
+    ASSERT_EQ(listing.status, 0) << listing.output;
+    std::vector<fs::path> paths;
+    std::stringstream listed(listing.output);
+    for (std::string line; std::getline(listed, line);) {
+        if (!line.empty() && line != "/.")
+            paths.push_back(line);
+    }
+    const fs::path program = "/usr/games/varnholt";
+    ASSERT_NE(std::find(paths.begin(), paths.end(), program), paths.end()) << listing.output;
+
+    // man finds the page in its section, and in German for a German reader.
+    const std::vector<std::string> manEnvironment = {"LC_ALL=C.UTF-8", "MANPATH", "MANOPT", "MANPAGER=cat",
+                                                     "PAGER=cat", "MANWIDTH=80"};
+    struct ManRow {
+        const char *name;
+        std::vector<std::string> command;
+        const char *page;
+    };
+    const ManRow manRows[] = {
+        {"English", {"man", "-w", "varnholt"}, "/usr/share/man/man6/varnholt.6.gz"},
+        {"German", {"man", "-L", "de", "-w", "varnholt"}, "/usr/share/man/de/man6/varnholt.6.gz"},
+    };
+    for (const ManRow &row : manRows) {
+        SCOPED_TRACE(row.name);
+        const Outcome where = runProgram(row.command, manEnvironment);
+        EXPECT_EQ(where.status, 0) << where.output;
+        EXPECT_EQ(withoutTrailingNewlines(where.output), row.page);
+    }
+    const Outcome shown = runProgram({"man", "varnholt"}, manEnvironment);
+    EXPECT_EQ(shown.status, 0) << shown.output;
+    EXPECT_NE(shown.output.find("waffe.txt"), std::string::npos) << shown.output;
+
+    // The installed program on a display of its own, with a stand-in for the desktop's opener first on
+    // PATH that notes what it was asked to open.
+    const fs::path bin = scratch / "bin";
+    const fs::path work = scratch / "work";
+    const fs::path runtime = scratch / "runtime";   // the session's runtime folder, as a desktop gives it
+    fs::create_directories(bin);
+    fs::create_directories(work);
+    fs::create_directories(runtime);
+    fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
+    const fs::path opened = scratch / "opened.txt";
+    std::ofstream(bin / "xdg-open") << "#!/bin/sh\nprintf '%s\\n' \"$*\" >>'" << opened.string() << "'\n";
+    fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+
+    Children children;
+    const int log = open((scratch / "x-and-program.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_GE(log, 0);
+    int displayPipe[2];
+    ASSERT_EQ(pipe2(displayPipe, O_CLOEXEC), 0);
+    std::string error;
+    const pid_t server = startProgram({"Xvfb", "-displayfd", std::to_string(displayPipe[1]), "-screen", "0",
+                                       "1024x768x24", "-nolisten", "tcp"},
+                                      {}, log, "", &error, displayPipe[1]);
+    close(displayPipe[1]);
+    ASSERT_GT(server, 0) << error;
+    children.ids.push_back(server);
+    std::string display;
+    pollfd waiting{displayPipe[0], POLLIN, 0};
+    char c;
+    while (poll(&waiting, 1, 10000) == 1 && read(displayPipe[0], &c, 1) == 1 && c != '\n')
+        display += c;
+    close(displayPipe[0]);
+    ASSERT_FALSE(display.empty()) << "the X server gave no display number:\n" << readFile(scratch / "x-and-program.log");
+    const std::string displayVariable = "DISPLAY=:" + display;
+
+    // The package holds the test tree's program, sanitizers included; Qt's allocations that live as long
+    // as the process are no leak of ours.
+    const char *path = std::getenv("PATH");
+    const pid_t running = startProgram({program.string()},
+                                       {displayVariable, "WAYLAND_DISPLAY", "QT_QPA_PLATFORM=xcb",
+                                        "PATH=" + bin.string() + ":" + (path ? path : "/usr/bin:/bin"),
+                                        "XDG_RUNTIME_DIR=" + runtime.string(), "ASAN_OPTIONS=detect_leaks=0"},
+                                       log, work.string(), &error);
+    close(log);
+    ASSERT_GT(running, 0) << error;
+    children.ids.push_back(running);
+
+    // Its main window shows, and its help command hands the installed help document to the opener.
+    const Outcome window = runProgram({"timeout", "30", "xdotool", "search", "--sync", "--onlyvisible", "--name",
+                                       "^" + std::string(programTitle) + "$"},
+                                      {displayVariable});
+    const std::string windowId = window.output.substr(0, window.output.find('\n'));
+    ASSERT_TRUE(window.status == 0 && !windowId.empty())
+        << window.output << "\nthe program and X server said:\n" << readFile(scratch / "x-and-program.log");
+    auto keys = [&](std::vector<std::string> names) {
+        names.insert(names.begin(), {"xdotool", "key", "--delay", "100"});
+        const Outcome pressed = runProgram(names, {displayVariable});
+        EXPECT_EQ(pressed.status, 0) << pressed.output;
+    };
+    EXPECT_EQ(runProgram({"xdotool", "windowfocus", "--sync", windowId}, {displayVariable}).status, 0);
+    // "&Hilfe" > "&Hilfe": a busy machine may take the second key before the menu is open, so each try
+    // starts from a closed menu.
+    for (int attempt = 0; attempt < 3 && !fs::exists(opened); ++attempt) {
+        keys({"Escape", "alt+h"});
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        keys({"h"});
+        for (int i = 0; i < 40 && !fs::exists(opened); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));   // the opener's line written whole
+    EXPECT_EQ(readFile(opened), "file:///usr/share/varnholt/KORVEX.html#topic1\n")
+        << "the program said:\n" << readFile(scratch / "x-and-program.log");
+
+    // Alt+F4 closes the main window, which ends the program as usual.
+    keys({"alt+F4"});
+    const int exitCode = waitForExit(running, std::chrono::seconds(15));
+    if (exitCode != -1)
+        children.forget(running);
+    EXPECT_EQ(exitCode, 0) << readFile(scratch / "x-and-program.log");
+
+    // apt-get remove takes away every file; the folders left are other packages' too.
+    const Outcome remove = runProgram({"apt-get", "remove", "-y", "-o", aptLockWait, "varnholt"}, aptEnvironment);
+    ASSERT_EQ(remove.status, 0) << remove.output;
+    const std::string after = packageState("varnholt");
+    EXPECT_TRUE(after.empty() || after == "not-installed") << "left as " << after;
+    std::vector<std::string> foldersLeft;
+    for (const fs::path &item : paths) {
+        std::error_code ignored;
+        const fs::file_status status = fs::symlink_status(item, ignored);
+        if (fs::is_directory(status))
+            foldersLeft.push_back(item.string());
+        else
+            EXPECT_FALSE(fs::exists(status)) << item << " is still there";
+    }
+    EXPECT_TRUE(std::find(foldersLeft.begin(), foldersLeft.end(), "/usr/share/varnholt") == foldersLeft.end());
+    if (!foldersLeft.empty()) {
+        foldersLeft.insert(foldersLeft.begin(), {"dpkg-query", "-S"});
+        const Outcome owners = runProgram(foldersLeft);
+        EXPECT_EQ(owners.status, 0) << "a folder of the package alone is left:\n" << owners.output;
+    }
+    EXPECT_NE(runProgram({"man", "-w", "varnholt"}, manEnvironment).status, 0) << "the manual page is still found";
 }
 
 } // namespace
