@@ -75,6 +75,7 @@ run() {
 }
 help_shown() {   # help_shown WHAT FOLDER OUTPUT: the program handed KORVEX.html of FOLDER to a viewer
   expect "$1: its help" "$(field help "$3")" "opened"
+  [ -z "$(field message "$3")" ] || echo "  the program said: $(field message "$3")"
   case "$(field started "$3")" in
     *"$2\\KORVEX.html"*) pass "$1: the viewer got $2\\KORVEX.html" ;;
     *) fail "$1: the viewer got '$(field started "$3")'" ;;
@@ -162,6 +163,11 @@ checker_file="$checker"
 cp "$checker_file" "$WINEPREFIX/drive_c/varnholt_package_check.exe"
 checker='C:\varnholt_package_check.exe'
 mkdir "$WINEPREFIX/drive_c/Spiele"   # a folder of the user's, to install into and unpack in
+# A viewer for .html, as every Windows has one (this prefix has no browser): Notepad, whose command line
+# the checker reports.
+wine reg add 'HKCR\.html' /ve /d htmlfile /f </dev/null >>"$root/wine.log" 2>&1
+wine reg add 'HKCR\htmlfile\shell\open\command' /ve /d '"C:\windows\notepad.exe" "%1"' /f \
+  </dev/null >>"$root/wine.log" 2>&1
 run cmd /c exit 0 >/dev/null
 snapshot >"$root/before"
 echo "prefix ready after $((SECONDS - start_seconds)) s"

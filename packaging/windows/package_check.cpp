@@ -163,19 +163,28 @@ std::wstring processText(HANDLE process, size_t offset)
     return result;
 }
 
-// Reports the command lines of the programs that PARENT started (the help viewer) and ends them.
-void endChildren(DWORD parent)
+// Reports the command lines of the programs that PARENT started, and theirs (the help viewer and what it
+// handed the document to), and ends them all.
+void endDescendants(DWORD parent)
 {
     const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
     if (snapshot == INVALID_HANDLE_VALUE)
         return;
+    std::vector<PROCESSENTRY32W> processes;
     PROCESSENTRY32W entry{};
     entry.dwSize = sizeof entry;
-    for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry)) {
-        if (entry.th32ParentProcessID != parent)
-            continue;
+    for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry))
+        processes.push_back(entry);
+    CloseHandle(snapshot);
+
+    std::vector<DWORD> tree{parent};
+    for (size_t next = 0; next < tree.size(); ++next)
+        for (const PROCESSENTRY32W &process : processes)
+            if (process.th32ParentProcessID == tree[next] && process.th32ProcessID != parent)
+                tree.push_back(process.th32ProcessID);
+    for (size_t index = tree.size(); index-- > 1;) {
         const HANDLE child = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ | PROCESS_TERMINATE, FALSE,
-                                         entry.th32ProcessID);
+                                         tree[index]);
         if (!child)
             continue;
         report("started", processText(child, commandLineOffset));
@@ -183,7 +192,6 @@ void endChildren(DWORD parent)
         WaitForSingleObject(child, 5000);
         CloseHandle(child);
     }
-    CloseHandle(snapshot);
 }
 
 int start(const wchar_t *file, bool help)
@@ -233,7 +241,7 @@ int start(const wchar_t *file, bool help)
         } else {
             std::fputs("help=opened\n", stdout);
         }
-        endChildren(processId);
+        endDescendants(processId);
     }
     TerminateProcess(process, 0);
     WaitForSingleObject(process, 5000);
