@@ -13,7 +13,7 @@ struct WeaponDesign;
 // (UTF-8, German for the common errors).
 struct SheetResult {
     int errorNumber = 0;
-    int systemError = 0;   // errno of the failed call
+    int systemError = 0;   // the system's code of the failed call (errno; GetLastError on Windows)
     std::string path;
     std::string reason;
     bool ok() const { return errorNumber == 0; }
@@ -32,9 +32,10 @@ std::string formatReal(double value, int width, int decimals);
 // The 24 lines of the data sheet for design, each ending in CR LF, as code page 1252 bytes.
 std::string formatDataSheet(const WeaponDesign &design);
 
-// Writes bytes to path all-or-nothing: into a temporary file beside it that then replaces it; where the
-// folder takes no new file but path itself is writable, path is rewritten in place. A failure leaves an
-// existing file as it was and is reported, never thrown.
+// Writes bytes to path (UTF-8) all-or-nothing: into a temporary file beside it that then replaces it;
+// where the folder takes no new file but path itself is writable, path is rewritten in place. A failure
+// leaves an existing file as it was, leaves no temporary file, and is reported, never thrown. One
+// implementation per system: sheet_file_posix.cpp, sheet_file_win32.cpp.
 SheetResult writeFileAtomically(const std::string &path, std::string_view bytes);
 
 // Computes price, the concealability limit and availability by legality into weaponDesign (these stay

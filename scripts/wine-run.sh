@@ -25,6 +25,7 @@ else
   root="$(mktemp -d "${TMPDIR:-/tmp}/varnholt-wine-XXXXXX")"
 fi
 export WINEPREFIX="$root/prefix"
+mkdir -p "$WINEPREFIX"   # the wineserver started below needs the folder
 export WINEDEBUG="${WINEDEBUG:--all}"
 export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
 export WINEARCH=win64
@@ -67,8 +68,7 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   wine wineboot -i </dev/null >>"$root/wineboot.log" 2>&1
   wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >>"$root/wineboot.log" 2>&1
   wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f </dev/null >>"$root/wineboot.log" 2>&1
-  wineserver -w
-  wineserver -p </dev/null >>"$root/wineserver.log" 2>&1
+  # The persistent server keeps the new settings; waiting for it to end (wineserver -w) would never return.
 fi
 if [ -n "${WINE_RUN_SETUP:-}" ]; then
   "$WINE_RUN_SETUP"

@@ -1,7 +1,7 @@
 // The test runner's entry: headless Qt for every widget the tests create.
-#include <gtest/gtest.h>
+#include "support/support.h"
 
-#include <cstdlib>
+#include <gtest/gtest.h>
 
 // The font configuration that the font library loads once and keeps for the life of the process is no
 // leak of ours. Kept narrow on purpose: our code runs inside Qt's event loop, so a suppression by a Qt
@@ -13,7 +13,8 @@ extern "C" const char *__lsan_default_suppressions()
 
 int main(int argc, char **argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    if (!testsupport::hasEnvironment("QT_QPA_PLATFORM"))
+        testsupport::setEnvironment("QT_QPA_PLATFORM", "offscreen");
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

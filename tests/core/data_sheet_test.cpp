@@ -1,100 +1,20 @@
 // finishDesign: the final price and availability, the real number format, the exact bytes of the data
-// sheet, and the write that reports failures and never leaves a broken or half-written sheet.
+// sheet, and the write that reports failures and never leaves a broken or half-written sheet. What only
+// one system has (its permissions, links, devices, limits) is in posix/ and windows/ beside this file.
+#include "core/data_sheet_fixture.h"
+
 #include "core/cp1252.h"
-#include "core/data_sheet.h"
-#include "core/weapon_classes.h"
-#include "core/weapon_design.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
-#include <cstring>
-#include <csignal>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-namespace fs = std::filesystem;
+using namespace sheettest;
 
 namespace {
-
-// A fresh temporary folder that is the current directory for the life of the object.
-class ScratchDir {
-public:
-    ScratchDir()
-    {
-        char previous[PATH_MAX];
-        if (::getcwd(previous, sizeof previous) != nullptr)
-            previous_ = previous;
-        char pattern[] = "/tmp/varnholt-core-XXXXXX";
-        if (::mkdtemp(pattern) == nullptr) {
-            ADD_FAILURE() << "mkdtemp: " << std::strerror(errno);
-            return;
-        }
-        root_ = pattern;
-        if (::chdir(root_.c_str()) != 0)
-            ADD_FAILURE() << "chdir: " << std::strerror(errno);
-    }
-    ~ScratchDir()
-    {
-        if (!previous_.empty() && ::chdir(previous_.c_str()) != 0)
-            ADD_FAILURE() << "chdir back: " << std::strerror(errno);
-        std::error_code ignored;
-        fs::permissions(root_, fs::perms::owner_all, fs::perm_options::add, ignored);
-        fs::remove_all(root_, ignored);
-    }
-    ScratchDir(const ScratchDir &) = delete;
-    ScratchDir &operator=(const ScratchDir &) = delete;
-
-    const std::string &root() const { return root_; }
-
-private:
-    std::string previous_;
-    std::string root_;
-};
-
-std::string readFile(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-void writeFile(const std::string &path, const std::string &bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
-
-// Every entry under root with its content (a file), its link target (a link) or "<dir>".
-std::map<std::string, std::string> snapshot(const std::string &root)
-{
-    std::map<std::string, std::string> entries;
-    std::error_code error;
-    for (auto it = fs::recursive_directory_iterator(root, error); !error && it != fs::end(it);
-         it.increment(error)) {
-        const std::string name = it->path().lexically_relative(root).string();
-        if (it->is_symlink())
-            entries[name] = "-> " + fs::read_symlink(it->path()).string();
-        else if (it->is_directory())
-            entries[name] = "<dir>";
-        else
-            entries[name] = readFile(it->path().string());
-    }
-    return entries;
-}
 
 std::vector<std::string> sheetLines(const std::string &sheet)
 {
@@ -105,61 +25,6 @@ std::vector<std::string> sheetLines(const std::string &sheet)
     EXPECT_EQ(start, sheet.size()) << "the last line ends without CR LF";
     return lines;
 }
-
-// The heavy pistol of the worked example, as it stands when finishDesign starts.
-void loadHeavyPistolExample()
-{
-    weaponDesign = WeaponDesign{};
-    WeaponDesign &d = weaponDesign;
-    d.weaponClass = 4;
-    d.legality = "sec";
-    d.slotTop = "Laser Pointer";
-    d.slotBarrel = d.slotUnder = d.slotGrip = "free";
-    d.slotStock = "NA";
-    d.designCost = 48;
-    d.weight = 1.75;
-    d.concealability = 4;
-    d.fireModes = "HM";
-    d.caliber = ".357 -> 8M";
-    d.ammoCapacity = 10;
-    d.extras = "Markenname; ";
-    d.availabilityTime = 1;
-    d.availabilityRating = 4;
-    d.costFactor = 0.8;
-    d.streetIndex = 0.5;
-}
-
-const std::string heavyPistolSheet =
-    "Typ           : Schwere Pistole(sec)\r\n"
-    "Modus         : HM\r\n"
-    "Tarn          : 4\r\n"
-    "Gewicht       :  1.75 kg\r\n"
-    "Munition      : 10\r\n"
-    "Kaliber       : .357 -> 8M\r\n"
-    "Design Kosten : 48\r\n"
-    "Kosten        :    576 =Y=\r\n"
-    "Extras        : Markenname; \r\n"
-    "Freie Pl\xE4tze\r\n"
-    "    Top       : Laser Pointer\r\n"
-    "    Under     : free\r\n"
-    "    Grip      : free\r\n"
-    "    Stock     : NA\r\n"
-    "    Barrel    : free\r\n"
-    "\r\n"
-    "\r\n"
-    "Verf\xFCgbarkeit : 5/12 Stunden\r\n"
-    "Stra\xDF" "enindex : 0.50\r\n"
-    "\r\n"
-    "Den Spielleitern steht es frei die Werte f\xFCr ihre Kampange\r\n"
-    "zu modifizieren. Sie dienen nur als Richtwerte ;-)\r\n"
-    "-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-\r\n"
-    "Erstellt mit Varnholt V1.02\r\n";
-
-class FinishDesignTest : public testing::Test {
-protected:
-    void TearDown() override { weaponDesign = WeaponDesign{}; }
-    ScratchDir scratch;
-};
 
 } // namespace
 
@@ -318,187 +183,20 @@ TEST_F(FinishDesignTest, AppliesTheRulesOfItsLegalityAndPrintsThem)
     }
 }
 
-TEST_F(FinishDesignTest, ReplacesAnEarlierSheetAndKeepsItsPermissions)
-{
-    writeFile(dataSheetName, std::string(5000, 'x'));
-    ASSERT_EQ(::chmod(dataSheetName, 0640), 0);
-    loadHeavyPistolExample();
-    ASSERT_TRUE(finishDesign().ok());
-    EXPECT_EQ(readFile(dataSheetName), heavyPistolSheet);
-    struct stat info {};
-    ASSERT_EQ(::stat(dataSheetName, &info), 0);
-    EXPECT_EQ(info.st_mode & 07777, 0640u);
-
-    // Through a link the file it names is replaced and the link stays.
-    fs::remove(dataSheetName);
-    writeFile("echt.txt", "alt");
-    fs::create_symlink("echt.txt", dataSheetName);
-    loadHeavyPistolExample();
-    ASSERT_TRUE(finishDesign().ok());
-    EXPECT_TRUE(fs::is_symlink(dataSheetName));
-    EXPECT_EQ(readFile("echt.txt"), heavyPistolSheet);
-    EXPECT_EQ(snapshot(scratch.root()).size(), 2u);
-}
-
 // ---------------------------------------------------------------------------------------------------
 // Failures
 
 TEST(SheetWriteFailure, IsReportedAndLeavesWhatWasThere)
 {
-    struct Row {
-        const char *name;
-        std::function<void()> prepare;
-        const char *path;   // nullptr: finishDesign writes "waffe.txt"
-        int errorNumber;
-        const char *reason;
-    };
-    const Row rows[] = {
+    expectReportedAndNothingChanged({
         {"a folder where the sheet should be",
          [] {
              fs::create_directory(dataSheetName);
-             writeFile(std::string(dataSheetName) + "/drin.txt", "alt");
+             writeFile(fs::path(dataSheetName) / "drin.txt", "alt");
          },
          nullptr, 5, "Ist ein Ordner"},
-        {"the disk is full", [] { fs::create_symlink("/dev/full", dataSheetName); }, nullptr, 101,
-         "Kein Platz mehr auf dem Datenträger"},
-        {"the current folder was removed",
-         [] {
-             fs::create_directory("weg");
-             if (::chdir("weg") != 0 || ::rmdir("../weg") != 0)
-                 ADD_FAILURE() << "cannot remove the current folder: " << std::strerror(errno);
-         },
-         nullptr, 3, "Datei oder Ordner nicht gefunden"},
         {"a path through a missing folder", [] {}, "fehlt/waffe.txt", 3, "Datei oder Ordner nicht gefunden"},
         {"a path through a file", [] { writeFile("datei", "alt"); }, "datei/waffe.txt", 3,
          "Ein Teil des Pfades ist kein Ordner"},
-    };
-    for (const Row &row : rows) {
-        SCOPED_TRACE(row.name);
-        ScratchDir scratch;
-        row.prepare();
-        const auto before = snapshot(scratch.root());
-
-        SheetResult result;
-        if (row.path == nullptr) {
-            seedDesign(4);
-            result = finishDesign();
-            EXPECT_EQ(weaponDesign.price, 350.0);   // the computed values stay
-            EXPECT_EQ(weaponDesign.availabilityTimeText.view(), "24 Stunden");
-        } else {
-            result = writeFileAtomically(row.path, "neu\r\n");
-        }
-        EXPECT_FALSE(result.ok());
-        EXPECT_EQ(result.errorNumber, row.errorNumber);
-        EXPECT_EQ(result.reason, row.reason);
-        EXPECT_NE(result.systemError, 0);
-        EXPECT_NE(result.path.find("waffe.txt"), std::string::npos) << result.path;
-        EXPECT_EQ(snapshot(scratch.root()), before);
-    }
-    weaponDesign = WeaponDesign{};
-}
-
-namespace {
-
-struct ChildOutcome {
-    int errorNumber = -1;
-    std::string reason;
-};
-
-// Runs body in a child process, so that what it gives up (root, file size) stays there, and brings
-// back the error number and reason of its result.
-ChildOutcome runInChild(const std::function<SheetResult()> &body)
-{
-    ChildOutcome outcome;
-    int channel[2];
-    if (::pipe(channel) != 0) {
-        ADD_FAILURE() << "pipe: " << std::strerror(errno);
-        return outcome;
-    }
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(channel[0]);
-        const SheetResult r = body();
-        const int head[2] = {r.errorNumber, static_cast<int>(r.reason.size())};
-        const bool sent = ::write(channel[1], head, sizeof head) == sizeof head &&
-                          ::write(channel[1], r.reason.data(), r.reason.size()) ==
-                              static_cast<ssize_t>(r.reason.size());
-        ::_exit(sent ? 0 : 11);
-    }
-    ::close(channel[1]);
-    int head[2] = {-1, 0};
-    if (child > 0 && ::read(channel[0], head, sizeof head) == sizeof head) {
-        outcome.errorNumber = head[0];
-        outcome.reason.resize(static_cast<std::size_t>(head[1]));
-        if (head[1] > 0 && ::read(channel[0], outcome.reason.data(), outcome.reason.size()) != head[1])
-            ADD_FAILURE() << "the child's reason was cut short";
-    }
-    ::close(channel[0]);
-    int status = 0;
-    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        ADD_FAILURE() << "the child failed, status " << status;
-    return outcome;
-}
-
-} // namespace
-
-// A user who may not write: root writes every file, so the case runs in a child that has given up root.
-TEST(SheetWriteFailure, RespectsWhatAnUnprivilegedUserMayWrite)
-{
-    struct Row {
-        const char *name;
-        mode_t folderMode;
-        mode_t sheetMode;
-        int errorNumber;
-        const char *reason;
-        bool replaced;
-    };
-    const Row rows[] = {
-        {"a read-only sheet in a writable folder", 0777, 0444, 5, "Zugriff verweigert", false},
-        {"a writable sheet in a read-only folder is written in place", 0555, 0666, 0, "", true},
-        {"a read-only sheet in a read-only folder", 0555, 0444, 5, "Zugriff verweigert", false},
-    };
-    const bool root = ::geteuid() == 0;
-    for (const Row &row : rows) {
-        SCOPED_TRACE(row.name);
-        ScratchDir scratch;
-        const std::string old = "alte Daten\r\n";
-        writeFile(dataSheetName, old);
-        ASSERT_EQ(::chmod(dataSheetName, row.sheetMode), 0);
-        ASSERT_EQ(::chmod(scratch.root().c_str(), row.folderMode), 0);
-
-        const auto write = [root] {
-            if (root && (::setgid(65534) != 0 || ::setuid(65534) != 0))
-                ::_exit(10);
-            loadHeavyPistolExample();
-            return finishDesign();
-        };
-        const ChildOutcome outcome = runInChild(write);
-        EXPECT_EQ(outcome.errorNumber, row.errorNumber);
-        EXPECT_EQ(outcome.reason, row.reason);
-        EXPECT_EQ(readFile(dataSheetName), row.replaced ? heavyPistolSheet : old);
-        ::chmod(scratch.root().c_str(), 0700);
-        EXPECT_EQ(snapshot(scratch.root()).size(), 1u);   // no temporary file left behind
-    }
-}
-
-// A write that the system cuts short (here by a file-size limit, which binds root too) leaves the
-// earlier sheet whole and no temporary file.
-TEST(SheetWriteFailure, AWriteCutShortLeavesTheEarlierSheet)
-{
-    ScratchDir scratch;
-    const std::string old = "alte Daten\r\n";
-    writeFile(dataSheetName, old);
-
-    const ChildOutcome outcome = runInChild([] {
-        ::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{100, 100};
-        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
-            ::_exit(12);
-        loadHeavyPistolExample();
-        return finishDesign();
     });
-    EXPECT_EQ(outcome.errorNumber, 101);
-    EXPECT_EQ(outcome.reason, "Die Datei ist zu groß");
-    EXPECT_EQ(readFile(dataSheetName), old);
-    EXPECT_EQ(snapshot(scratch.root()).size(), 1u);
 }

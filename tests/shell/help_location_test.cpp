@@ -2,6 +2,8 @@
 // prefix once installed.
 #include "shell/shell.h"
 
+#include "support/support.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -36,16 +38,15 @@ TEST(ShellHelpLocation, BesideTheProgramFirstThenTheInstalledShareFolder)
     };
     for (const Layout &layout : layouts) {
         SCOPED_TRACE(layout.name);
-        char pattern[] = "/tmp/varnholt-help-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        const std::filesystem::path root(pattern);
+        testsupport::TemporaryFolder folder("varnholt-help");
+        const std::filesystem::path &root = folder.path();
         std::filesystem::create_directories(root / "bin");
         if (layout.beside)
             touch(root / "bin" / "KORVEX.html");
         if (layout.installed)
             touch(root / "share" / "varnholt" / "KORVEX.html");
 
-        EXPECT_EQ(findHelpFile((root / "bin").string()), (root / layout.expected).string());
-        std::filesystem::remove_all(root);
+        const std::string found = findHelpFile(testsupport::utf8(root / "bin"));
+        EXPECT_EQ(testsupport::fsPath(found), (root / layout.expected).make_preferred()) << found;
     }
 }

@@ -28,20 +28,6 @@ std::vector<std::string> sheetLines(const fs::path &file)
     return lines;
 }
 
-std::string percentDecoded(const std::string &text)
-{
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size()) {
-            out += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
-            i += 2;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
-
 bool contains(const std::string &text, const std::string &part) { return text.find(part) != std::string::npos; }
 
 } // namespace
@@ -103,7 +89,7 @@ TEST_F(ShellNewDesign, WritesTheSheetAndStartsTheEditorOnItHoweverTheChainEnds)
 
         const auto calls = waitForViewerCalls(1);
         ASSERT_EQ(calls.size(), 1u);
-        EXPECT_EQ(calls[0], std::vector<std::string>{(work_ / "waffe.txt").string()});
+        EXPECT_EQ(calls[0], std::vector<std::string>{utf8(work_ / "waffe.txt")});
     }
 }
 
@@ -121,7 +107,7 @@ TEST_F(ShellNewDesign, AFailedWriteShowsTheRunTimeErrorStartsNoEditorAndTheProgr
     EXPECT_TRUE(std::regex_search(boxes[0].text, std::regex("^Runtime error [0-9]{3} at 0000:0000\\.")))
         << boxes[0].text;
     EXPECT_FALSE(contains(boxes[0].text, "Runtime error 000")) << boxes[0].text;
-    EXPECT_TRUE(contains(boxes[0].text, (work_ / "waffe.txt").string())) << boxes[0].text;
+    EXPECT_TRUE(contains(boxes[0].text, utf8(work_ / "waffe.txt"))) << boxes[0].text;
     EXPECT_TRUE(contains(boxes[0].text, "konnte nicht geschrieben werden")) << boxes[0].text;
 
     // A later start of the editor is the fence: once it has run, an earlier start would have too.
@@ -221,17 +207,10 @@ class ShellEditor : public ShellFixture {};
 
 TEST_F(ShellEditor, GetsTheSheetsPathAsItsOneArgumentWhateverTheFolderIsCalled)
 {
-    const char *folders[] = {
-        "daten",
-        "mit Leer zeichen",
-        "it's \"quoted\"; echo x",
-        "$(touch INJECTED) `touch INJECTED` $HOME",
-        "Größe Ä ß 武器 & | > <",
-    };
     std::size_t started = 0;
-    for (const char *folder : folders) {
+    for (const std::string &folder : awkwardFolderNames()) {
         SCOPED_TRACE(folder);
-        const fs::path directory = work_ / folder;
+        const fs::path directory = work_ / testsupport::fsPath(folder);
         fs::create_directories(directory);
         fs::current_path(directory);
         writeFile(directory / "waffe.txt", "Typ\r\n");
@@ -244,8 +223,8 @@ TEST_F(ShellEditor, GetsTheSheetsPathAsItsOneArgumentWhateverTheFolderIsCalled)
         ASSERT_EQ(calls.size(), started);
         bool found = false;
         for (const auto &arguments : calls)
-            found = found || arguments == std::vector<std::string>{(directory / "waffe.txt").string()};
-        EXPECT_TRUE(found) << "no start with exactly the path " << (directory / "waffe.txt").string();
+            found = found || arguments == std::vector<std::string>{utf8(directory / "waffe.txt")};
+        EXPECT_TRUE(found) << "no start with exactly the path " << utf8(directory / "waffe.txt");
         EXPECT_FALSE(fs::exists(directory / "INJECTED"));
         EXPECT_FALSE(fs::exists(work_ / "INJECTED"));
     }
@@ -258,7 +237,7 @@ TEST_F(ShellEditor, ShowingTheLastSheetBeforeAnyWasWrittenSaysSoAndStartsNothing
     const auto boxes = seam::shownMessageBoxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_TRUE(contains(boxes[0].text, "noch kein Datenblatt geschrieben")) << boxes[0].text;
-    EXPECT_TRUE(contains(boxes[0].text, (work_ / "waffe.txt").string())) << boxes[0].text;
+    EXPECT_TRUE(contains(boxes[0].text, utf8(work_ / "waffe.txt"))) << boxes[0].text;
 
     writeFile(work_ / "waffe.txt", "Typ\r\n");
     seam::chooseMenuItem(mainWindowHandle, IDM_SHOW_LAST);
@@ -279,12 +258,10 @@ TEST_F(ShellEditor, AViewerThatCannotBeStartedIsReportedWithTheFileToOpenByHand)
     };
     writeFile(work_ / "waffe.txt", "Typ\r\n");
     const Row rows[] = {
-        {"editor", IDM_SHOW_LAST, (work_ / "waffe.txt").string(), "Texteditor konnte nicht gestartet werden"},
+        {"editor", IDM_SHOW_LAST, utf8(work_ / "waffe.txt"), "Texteditor konnte nicht gestartet werden"},
         {"help viewer", IDM_HELP, helpFilePath(), "Hilfe konnte nicht angezeigt werden"},
     };
-    const fs::path empty = root_ / "empty";
-    fs::create_directory(empty);
-    setenv("PATH", empty.c_str(), 1);   // no xdg-open anywhere
+    removeViewers();
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         seam::reset();
@@ -310,13 +287,12 @@ TEST_F(ShellHelp, OpensTheFirstTopicOfTheHelpDocumentBesideTheProgram)
     ASSERT_EQ(calls.size(), 1u);
     ASSERT_EQ(calls[0].size(), 1u);
     const std::string &target = calls[0][0];
-    const std::string prefix = "file://";
-    const std::string suffix = "/KORVEX.html#topic1";
-    ASSERT_EQ(target.rfind(prefix, 0), 0u) << target;
-    ASSERT_GT(target.size(), suffix.size());
-    EXPECT_EQ(target.substr(target.size() - suffix.size()), suffix) << target;
-
-    const std::string file = percentDecoded(target.substr(prefix.size(), target.size() - prefix.size() - 7));
-    EXPECT_EQ(fs::path(file), fs::path(GetProgramDirectory()) / "KORVEX.html");
-    EXPECT_TRUE(contains(readFile(file), "id=\"topic1\""));
+    const HelpRequest request = helpRequestOf(target);
+    ASSERT_TRUE(request.understood) << target;
+    if (viewerTakesTopic) {
+        EXPECT_EQ(request.fragment, "topic1") << target;
+    }
+    EXPECT_EQ(testsupport::fsPath(request.file), testsupport::fsPath(GetProgramDirectory()) / "KORVEX.html")
+        << target;
+    EXPECT_TRUE(contains(readFile(testsupport::fsPath(request.file)), "id=\"topic1\""));
 }

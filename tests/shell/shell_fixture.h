@@ -1,11 +1,14 @@
 // tests/shell/shell_fixture.h: the program's main window, started as main starts it, in a temporary
-// working folder, with a fake "xdg-open" first on PATH that records the arguments of every start.
+// working folder, with recording stand-ins for the programs it starts: on POSIX systems a fake "xdg-open"
+// first on PATH; on Windows record_arguments.exe as notepad.exe of a Windows folder of the test's own and
+// as the user's handler of ".html" files. Each start leaves its arguments in a file of calls_.
 #pragma once
 
 #include "platform/test_seam.h"
 #include "shell/shell.h"
 
 #include "resources/resource_ids.h"
+#include "support/support.h"
 
 #include <gtest/gtest.h>
 
@@ -19,13 +22,95 @@
 #include <mutex>
 #include <sstream>
 #include <string>
+#include <memory>
 #include <thread>
-#include <unistd.h>
 #include <vector>
+
+#ifdef _WIN32
+namespace seam {
+// Stand-in until the Win32 test seam offers it: the seam's own function, a better match than this
+// template, is taken as soon as it is declared. The fixture needs it to point GetWindowsDirectory, and
+// so the notepad.exe that the program starts, to the recording stand-in.
+template <typename Unused = void>
+void setWindowsDirectory(const std::string &)
+{
+    ADD_FAILURE() << "the test seam cannot set the Windows folder (seam::setWindowsDirectory), so the "
+                     "program would start the real text editor";
+}
+} // namespace seam
+#endif
 
 namespace shelltest {
 
 namespace fs = std::filesystem;
+using testsupport::utf8;
+
+// Folder names that a command line or a shell would take apart; the program must hand the sheet's path
+// over whole. Windows allows neither '"' nor '|', '<', '>' in a name, and has its own syntax ('%', '^').
+inline const std::vector<std::string> &awkwardFolderNames()
+{
+    static const std::vector<std::string> names = {
+        "daten",
+        "mit Leer zeichen",
+#ifdef _WIN32
+        "it's; echo x",
+        "%PATH% !PATH! ^& & (x) $HOME",
+        "Jürgen & Co 100% ^ Ω",
+        "Größe Ä ß 武器",
+#else
+        "it's \"quoted\"; echo x",
+        "$(touch INJECTED) `touch INJECTED` $HOME",
+        "Größe Ä ß 武器 & | > <",
+#endif
+    };
+    return names;
+}
+
+inline std::string percentDecoded(const std::string &text)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size()) {
+            out += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+// What one start of the help viewer asked for: the document (UTF-8 path) and the topic. The viewer of
+// POSIX systems gets a file: URL with the topic as its fragment; Windows' shell opens the document
+// itself, which takes no fragment.
+struct HelpRequest {
+    bool understood = false;
+    std::string file;
+    std::string fragment;
+};
+#ifdef _WIN32
+inline constexpr bool viewerTakesTopic = false;
+#else
+inline constexpr bool viewerTakesTopic = true;
+#endif
+
+inline HelpRequest helpRequestOf(const std::string &argument)
+{
+    HelpRequest request;
+#ifdef _WIN32
+    request.understood = !argument.empty();
+    request.file = argument;
+#else
+    const std::string prefix = "file://";
+    const std::size_t hash = argument.find('#');
+    request.understood = argument.rfind(prefix, 0) == 0;
+    if (request.understood) {
+        request.file = percentDecoded(argument.substr(prefix.size(), hash - prefix.size()));
+        request.fragment = hash == std::string::npos ? "" : argument.substr(hash + 1);
+    }
+#endif
+    return request;
+}
 
 inline std::string readFile(const fs::path &path)
 {
@@ -75,9 +160,8 @@ class ShellFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/varnholt-shell-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root_ = pattern;
+        folder_ = std::make_unique<testsupport::TemporaryFolder>("varnholt-shell");
+        root_ = folder_->path();
         fakeBin_ = root_ / "bin";
         calls_ = root_ / "calls";
         work_ = root_ / "work";
@@ -85,10 +169,6 @@ protected:
         fs::create_directories(calls_);
         fs::create_directories(work_);
         installFakeViewer(fakeBin_);
-
-        const char *path = std::getenv("PATH");
-        oldPath_ = path ? path : "";
-        setenv("PATH", (fakeBin_.string() + ":" + oldPath_).c_str(), 1);
         oldDirectory_ = fs::current_path();
         fs::current_path(work_);
 
@@ -108,12 +188,40 @@ protected:
         mainWindowHandle = nullptr;
         seam::reset();
         fs::current_path(oldDirectory_);
-        setenv("PATH", oldPath_.c_str(), 1);
-        std::error_code ignored;
-        fs::remove_all(root_, ignored);
+        restoreViewers();
+        folder_.reset();
     }
 
-    // A viewer script that writes its arguments, one per line, into a file of its own in calls_.
+#ifdef _WIN32
+    // The recorder as notepad.exe of a Windows folder of the test's own, and as the ".html" handler.
+    void installFakeViewer(const fs::path &folder)
+    {
+        fs::copy_file(testsupport::recordingProgram(), folder / "notepad.exe");
+        testsupport::setEnvironment(testsupport::recordFolderVariable, utf8(calls_));
+        seam::setWindowsDirectory(utf8(folder));
+        htmlViewer_ = std::make_unique<testsupport::FileTypeHandler>(".html", folder / "notepad.exe");
+        ASSERT_TRUE(htmlViewer_->active()) << "no handler for .html could be registered";
+    }
+
+    // No text editor in the Windows folder, and a help viewer that does not exist.
+    void removeViewers()
+    {
+        const fs::path empty = root_ / "empty";
+        fs::create_directory(empty);
+        seam::setWindowsDirectory(utf8(empty));
+        htmlViewer_.reset();
+        htmlViewer_ = std::make_unique<testsupport::FileTypeHandler>(".html", empty / "fehlt.exe");
+    }
+
+    void restoreViewers()
+    {
+        seam::setWindowsDirectory("");
+        htmlViewer_.reset();
+        testsupport::unsetEnvironment(testsupport::recordFolderVariable);
+    }
+#else
+    // A viewer script first on PATH that writes its arguments, one per line, into a file of its own in
+    // calls_.
     void installFakeViewer(const fs::path &folder)
     {
         const fs::path script = folder / "xdg-open";
@@ -121,7 +229,20 @@ protected:
                           "f='" + calls_.string() + "'/$$\n"
                           "printf '%s\\n' \"$@\" > \"$f.tmp\" && mv \"$f.tmp\" \"$f.call\"\n");
         fs::permissions(script, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+        oldPath_ = testsupport::environment("PATH");
+        testsupport::setEnvironment("PATH", fakeBin_.string() + testsupport::pathListSeparator + oldPath_);
     }
+
+    // No viewer anywhere on PATH.
+    void removeViewers()
+    {
+        const fs::path empty = root_ / "empty";
+        fs::create_directory(empty);
+        testsupport::setEnvironment("PATH", empty.string());
+    }
+
+    void restoreViewers() { testsupport::setEnvironment("PATH", oldPath_); }
+#endif
 
     // Every finished start of the viewer so far: the argument lists.
     std::vector<std::vector<std::string>> viewerCalls() const
@@ -185,7 +306,9 @@ protected:
     bool windowClosed_ = false;
 
 private:
+    std::unique_ptr<testsupport::TemporaryFolder> folder_;
     std::string oldPath_;
+    std::unique_ptr<testsupport::FileTypeHandler> htmlViewer_;
     fs::path oldDirectory_;
     LParam markerCount_ = 0;
     Watchdog watchdog_{std::chrono::seconds(120)};

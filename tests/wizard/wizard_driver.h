@@ -10,6 +10,7 @@
 #include "core/data_sheet.h"
 #include "core/weapon_classes.h"
 #include "core/weapon_design.h"
+#include "support/support.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,6 @@
 #include <iterator>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace wizardtest {
@@ -202,24 +202,14 @@ inline WeaponDesign seeded(int weaponClass)
 // test failure when it could not be written). The current folder is restored and the folder removed.
 inline std::string dataSheet()
 {
-    namespace fs = std::filesystem;
-    std::string pattern = (fs::temp_directory_path() / "varnholt-wizard-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-        ADD_FAILURE() << "no temporary folder";
-        return "";
-    }
-    const fs::path folder = pattern;
-    const fs::path previous = fs::current_path();
-    fs::current_path(folder);
-    SheetResult result = finishDesign();
+    SheetResult result;
     std::string bytes;
     {
-        std::ifstream in(folder / dataSheetName, std::ios::binary);
+        testsupport::TemporaryFolder folder("varnholt-wizard", true);
+        result = finishDesign();
+        std::ifstream in(folder.path() / dataSheetName, std::ios::binary);
         bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
-    fs::current_path(previous);
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
     EXPECT_TRUE(result.ok()) << result.reason;
     return bytes;
 }

@@ -1,5 +1,5 @@
-// The data sheet's and the help document's places: one separator between folder and name, and the help
-// document's file: URL that survives any character of a folder name.
+// The data sheet's and the help document's places on POSIX systems: one separator between folder and
+// name, and the help document's file: URL that survives any character of a folder name.
 #include "shell/shell.h"
 
 #include <gtest/gtest.h>
