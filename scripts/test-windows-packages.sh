@@ -177,9 +177,15 @@ user_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Varnholt'
 program_files='C:\Program Files\Varnholt'
 machine_link='C:\ProgramData\Microsoft\Windows\Start Menu\Programs\Varnholt.lnk'
 
-# Per machine, the default of an administrator (as Wine's user is).
+# Per machine, the default of an administrator (as Wine's user is). While the program runs, the
+# uninstaller removes nothing.
 run "$setup" /S >/dev/null || fail "per machine: the installer failed"
 check_installation "per machine" "$program_files" "$machine_key" "$machine_link" "$version"
+output="$(run "$checker" start "$machine_link" then "$program_files\\uninstall.exe" /S)" || true
+[ "$(field window "$output")" = found ] || fail "per machine: the program did not start to the uninstaller"
+listing="$(cd "$(unix_path "$program_files")" && ls -1 | LC_ALL=C sort | tr '\n' ' ')"
+expect "per machine: the uninstaller while the program runs keeps the files" "$listing" "KORVEX.html LICENSE.txt uninstall.exe varnholt.exe "
+expect "per machine: the uninstaller while the program runs keeps the entry" "$(reg_value "$machine_key" DisplayVersion)" "$version"
 uninstall "per machine" "$program_files"
 
 # Per user.

@@ -3,10 +3,13 @@
 // found as name=value lines for the script to compare. Built for Windows, run under Wine.
 //
 //   varnholt_package_check link LINK.lnk        the link's target, arguments, working folder, icon
-//   varnholt_package_check start FILE [help]    opens FILE (a link or the program), waits for the main
+//   varnholt_package_check start FILE [help] [then PROGRAM ARGUMENTS...]
+//                                               opens FILE (a link or the program), waits for the main
 //                                               window, reports the program and its current folder;
 //                                               with help, chooses Hilfe > Hilfe and reports whether the
-//                                               program found its help document and what it started
+//                                               program found its help document and what it started;
+//                                               with then PROGRAM ARGUMENTS..., runs that while the
+//                                               program still runs and reports its exit code
 #include <windows.h>
 #include <shellapi.h>
 #include <shlobj.h>
@@ -194,7 +197,35 @@ void endDescendants(DWORD parent)
     }
 }
 
-int start(const wchar_t *file, bool help)
+// Runs a command line and waits until it and every program it started have ended (an uninstaller goes on
+// in a copy of itself); returns its exit code, or -1.
+long runAndWait(std::wstring commandLine)
+{
+    const HANDLE job = CreateJobObjectW(nullptr, nullptr);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION started{};
+    if (!job || !CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr,
+                                nullptr, &startup, &started))
+        return -1;
+    AssignProcessToJobObject(job, started.hProcess);
+    ResumeThread(started.hThread);
+    WaitForSingleObject(started.hProcess, windowWaitMs);
+    DWORD exitCode = DWORD(-1);
+    GetExitCodeProcess(started.hProcess, &exitCode);
+    const ULONGLONG end = GetTickCount64() + windowWaitMs;
+    JOBOBJECT_BASIC_ACCOUNTING_INFORMATION accounting{};
+    while (QueryInformationJobObject(job, JobObjectBasicAccountingInformation, &accounting, sizeof accounting,
+                                     nullptr) &&
+           accounting.ActiveProcesses > 0 && GetTickCount64() < end)
+        Sleep(100);
+    CloseHandle(started.hThread);
+    CloseHandle(started.hProcess);
+    CloseHandle(job);
+    return long(exitCode);
+}
+
+int start(const wchar_t *file, bool help, const std::wstring &then)
 {
     // A double-click on a program starts it in its own folder; a link starts it in the link's folder.
     const std::wstring path = file;
@@ -243,6 +274,8 @@ int start(const wchar_t *file, bool help)
         }
         endDescendants(processId);
     }
+    if (!then.empty())
+        std::printf("then=%ld\n", runAndWait(then));
     TerminateProcess(process, 0);
     WaitForSingleObject(process, 5000);
     CloseHandle(process);
@@ -251,17 +284,36 @@ int start(const wchar_t *file, bool help)
 
 }   // namespace
 
+// One command line from arguments: those with blanks in quotes (none here ends in a backslash).
+std::wstring commandLineOf(wchar_t **first, wchar_t **last)
+{
+    std::wstring line;
+    for (; first != last; ++first) {
+        const std::wstring argument = *first;
+        const bool quote = argument.find(L' ') != std::wstring::npos;
+        line += (line.empty() ? L"" : L" ") + (quote ? L"\"" + argument + L"\"" : argument);
+    }
+    return line;
+}
+
 int wmain(int argc, wchar_t **argv)
 {
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     const std::wstring command = argc > 1 ? argv[1] : L"";
     int status = 2;
-    if (command == L"link" && argc == 3)
+    if (command == L"link" && argc == 3) {
         status = readLink(argv[2]);
-    else if (command == L"start" && (argc == 3 || (argc == 4 && std::wstring(argv[3]) == L"help")))
-        status = start(argv[2], argc == 4);
-    else
-        std::fputs("usage: varnholt_package_check link LINK.lnk | start FILE [help]\n", stderr);
+    } else if (command == L"start" && argc >= 3) {
+        int next = 3;
+        const bool help = next < argc && std::wstring(argv[next]) == L"help";
+        next += help ? 1 : 0;
+        const bool then = next + 1 < argc && std::wstring(argv[next]) == L"then";
+        if (next == argc || then)
+            status = start(argv[2], help, then ? commandLineOf(argv + next + 1, argv + argc) : L"");
+    }
+    if (status == 2)
+        std::fputs("usage: varnholt_package_check link LINK.lnk | start FILE [help] [then PROGRAM ARGS...]\n",
+                   stderr);
     CoUninitialize();
     return status;
 }

@@ -152,6 +152,14 @@ Function un.onInit
 FunctionEnd
 
 Section "Uninstall"
+  ; A running program cannot be deleted: then nothing is removed, and the entry stays to try again.
+  ClearErrors
+  Delete "$INSTDIR\${PROGRAM}"
+  ${If} ${Errors}
+    MessageBox MB_OK|MB_ICONSTOP "${PRODUCT} läuft noch. Bitte beenden Sie das Programm und entfernen Sie es dann erneut." /SD IDOK
+    SetErrorLevel 5   ; ERROR_ACCESS_DENIED
+    Quit
+  ${EndIf}
   !macro VARNHOLT_DELETE_FILE name
     Delete "$INSTDIR\${name}"
   !macroend
