@@ -53,8 +53,8 @@ for number in $(seq 90 189); do
 done
 [ -n "${DISPLAY:-}" ] || { echo "no X display could be started" >&2; exit 2; }
 
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+# Failures are counted in a file: some are found inside a command substitution.
+fail() { echo "FAIL: $*"; echo "$*" >>"$root/failures"; }
 pass() { echo "ok: $*"; }
 expect() {   # expect WHAT ACTUAL EXPECTED
   if [ "$2" = "$3" ]; then pass "$1"; else fail "$1: '$2', expected '$3'"; fi
@@ -66,8 +66,7 @@ run() {
   local status=0
   timeout 60 wine "$@" </dev/null >"$root/out" 2>>"$root/wine.log" || status=$?
   if ! timeout 60 wineserver -w; then
-    echo "FAIL: still running after a minute: $*" >&2
-    failures=$((failures + 1))
+    fail "still running after a minute: $*" >&2
     wineserver -k || true
   fi
   tr -d '\r' <"$root/out"
@@ -228,8 +227,8 @@ case "$(field message "$output")" in
 esac
 
 echo "$((SECONDS - start_seconds)) s in all"
-if [ "$failures" -ne 0 ]; then
-  echo "$failures package checks failed"
+if [ -s "$root/failures" ]; then
+  echo "$(wc -l <"$root/failures") package checks failed"
   exit 1
 fi
 echo "all package checks passed"
