@@ -18,6 +18,7 @@
 #include <winternl.h>
 
 #include <cstdio>
+#include <cwchar>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -299,15 +300,15 @@ std::wstring commandLineOf(wchar_t **first, wchar_t **last)
 int wmain(int argc, wchar_t **argv)
 {
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    const std::wstring command = argc > 1 ? argv[1] : L"";
+    const wchar_t *command = argc > 1 ? argv[1] : L"";
     int status = 2;
-    if (command == L"link" && argc == 3) {
+    if (wcscmp(command, L"link") == 0 && argc == 3) {
         status = readLink(argv[2]);
-    } else if (command == L"start" && argc >= 3) {
+    } else if (wcscmp(command, L"start") == 0 && argc >= 3) {
         int next = 3;
-        const bool help = next < argc && std::wstring(argv[next]) == L"help";
+        const bool help = next < argc && wcscmp(argv[next], L"help") == 0;
         next += help ? 1 : 0;
-        const bool then = next + 1 < argc && std::wstring(argv[next]) == L"then";
+        const bool then = next + 1 < argc && wcscmp(argv[next], L"then") == 0;
         if (next == argc || then)
             status = start(argv[2], help, then ? commandLineOf(argv + next + 1, argv + argc) : L"");
     }
