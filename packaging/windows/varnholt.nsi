@@ -42,7 +42,7 @@ VIAddVersionKey /LANG=0 "FileDescription" "${PRODUCT} ${VERSION} - Installation"
 
 ; ------------------------------------------------------------------------------------------------------
 ; Per machine or per user. An administrator is asked (per machine is preselected); a user without
-; administrator rights installs for himself. /AllUsers and /CurrentUser choose on the command line. An
+; administrator rights installs for themselves. /AllUsers and /CurrentUser choose on the command line. An
 ; installed version is found through its Apps & Features entry and is replaced in its folder, in its mode.
 ; ------------------------------------------------------------------------------------------------------
 !define MULTIUSER_EXECUTIONLEVEL Highest
