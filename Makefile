@@ -74,7 +74,9 @@ test-windows: windows windows-package
 	@scripts/install-deps.sh --only cmake ninja-build make $(WINDOWS_PACKAGES) $(WINE_PACKAGES)
 	cmake --preset windows-test
 	cmake --build --preset windows-test -j $(JOBS)
+	scripts/check-windows-exe.sh build/windows/varnholt.exe
 	scripts/test-windows.sh build/windows-test
+	scripts/test-windows-e2e.sh build/windows-test build/windows/varnholt.exe
 	cmake --build --preset windows --target varnholt_package_check
 	scripts/test-windows-packages.sh build/windows
 

@@ -1,5 +1,6 @@
 // The program's window system: a small Windows-like API by the classic names (DialogBox, GetDlgItem,
-// SendMessage, the message loop) over Qt Widgets. Nothing above this layer sees a Qt type.
+// SendMessage, the message loop), on the real Win32 API on Windows and over Qt Widgets elsewhere.
+// Nothing above this layer sees a Qt or Windows type.
 //
 // Texts handed to these calls are UTF-8, as the source's literals are; GetWindowText alone answers in
 // code page 1252 bytes, the encoding of the design record.
@@ -105,7 +106,8 @@ bool ShowWindow(Handle window, int showMode);
 bool UpdateWindow(Handle window);
 bool DestroyWindow(Handle window);
 
-// Waits for the next posted message of the program; false when it is WM_QUIT.
+// Waits for the next posted message of the program, in the order they were posted; false when it is
+// WM_QUIT (which PostQuitMessage queues like any other message).
 bool GetMessage(Msg *message);
 bool TranslateMessage(const Msg *message);
 LResult DispatchMessage(const Msg *message);
@@ -128,3 +130,10 @@ std::string GetCurrentDirectory();
 
 // The folder the program file lies in, in UTF-8.
 std::string GetProgramDirectory();
+
+// The Windows directory, in UTF-8 (where the system's editor lies); "" where there is none.
+std::string GetWindowsDirectory();
+
+// Opens a document in the viewer the user has chosen for its kind, and does not wait for it. On failure
+// returns false with the reason in *reason.
+bool ShellExecute(Handle owner, const std::string &file, std::string *reason = nullptr);

@@ -32,5 +32,8 @@ fi
 set +e
 "$here/wine-run.sh" varnholt_tests.exe --gtest_color=no "$@"
 status=$?
+# The code page 1252 view of window texts once more on a system whose ANSI code page is another (932).
+LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 "$here/wine-run.sh" varnholt_tests.exe --gtest_color=no \
+  --gtest_filter='Win32DialogTest.WindowTextIsCodePage1252*' || status=1
 set -e
 exit "$status"

@@ -68,7 +68,9 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   wine wineboot -i </dev/null >>"$root/wineboot.log" 2>&1
   wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >>"$root/wineboot.log" 2>&1
   wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f </dev/null >>"$root/wineboot.log" 2>&1
-  # The persistent server keeps the new settings; waiting for it to end (wineserver -w) would never return.
+  wineserver -k   # ends the persistent server, which writes the registry first
+  wineserver -w
+  wineserver -p </dev/null >>"$root/wineserver.log" 2>&1
 fi
 if [ -n "${WINE_RUN_SETUP:-}" ]; then
   "$WINE_RUN_SETUP"

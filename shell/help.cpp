@@ -40,10 +40,8 @@ std::string helpFilePath()
 bool startHelpViewer(const std::string &target, std::string *reason)
 {
 #if defined(_WIN32)
-    const char *windows = std::getenv("SystemRoot");
-    if (!windows)
-        windows = std::getenv("WINDIR");
-    return StartProgram(joinPath(windows ? windows : "C:\\WINDOWS", "explorer.exe"), {target}, reason);
+    // The viewer the user has chosen for HTML documents.
+    return ShellExecute(mainWindowHandle, target, reason);
 #elif defined(__APPLE__)
     return StartProgram("open", {target}, reason);
 #else

@@ -79,11 +79,8 @@ std::string fileUrl(std::string_view path, std::string_view fragment)
 bool startTextEditor(const std::string &path, std::string *reason)
 {
 #if defined(_WIN32)
-    const char *windows = std::getenv("SystemRoot");
-    if (!windows)
-        windows = std::getenv("WINDIR");
-    const std::string editor = joinPath(windows ? windows : "C:\\WINDOWS", "notepad.exe");
-    return StartProgram(editor, {path}, reason);
+    // The system's editor in the Windows directory, with the data sheet's absolute path as its one argument.
+    return StartProgram(joinPath(GetWindowsDirectory(), "notepad.exe"), {path}, reason);
 #elif defined(__APPLE__)
     return StartProgram("open", {"-t", path}, reason);
 #else

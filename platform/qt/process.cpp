@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -65,4 +66,22 @@ std::string GetProgramDirectory()
     if (error)
         return QDir::toNativeSeparators(QDir::currentPath()).toStdString();
     return self.parent_path().string();
+}
+
+std::string GetWindowsDirectory()
+{
+    // Only a Windows system has one; a program started by a Windows tool may have it in its environment.
+    for (const char *name : {"SystemRoot", "WINDIR"})
+        if (const char *value = std::getenv(name); value && *value)
+            return value;
+    return std::string();
+}
+
+bool ShellExecute(Handle, const std::string &file, std::string *reason)
+{
+#if defined(__APPLE__)
+    return StartProgram("open", {file}, reason);
+#else
+    return StartProgram("xdg-open", {file}, reason);
+#endif
 }

@@ -1,0 +1,250 @@
+// The custom-control classes the dialog templates name and no Windows has: "bordlg" (the standard dialog
+// class under our name), "BorBtn", "BorRadio" and "BorCheck" (buttons that keep their BS_ styles, so the
+// dialog manager's automatic radio buttons and default button stay its own), "BorStatic" and the painted
+// frames and lines of "BorShade".
+#include "platform/win32/win32_api.h"
+
+#include "resources/win_styles.h"
+
+#include <cwctype>
+
+namespace platform {
+
+namespace {
+
+WNDPROC buttonProcedure = nullptr;
+WNDPROC staticProcedure = nullptr;
+
+bool sameClass(const wchar_t *a, const wchar_t *b)
+{
+    for (; *a && *b; ++a, ++b)
+        if (std::towupper(*a) != std::towupper(*b))
+            return false;
+    return !*a && !*b;
+}
+
+bool isPushStyle(LONG style) { return (style & BS_TYPEMASK) == BS_PUSHBUTTON || (style & BS_TYPEMASK) == BS_DEFPUSHBUTTON; }
+
+// The font a push button draws its label in: the dialog's, or a smaller one of the same family when the
+// label does not fit inside the bevel ("Abbrechen" on the narrow standard buttons), down to a size that
+// stays readable. The button owns the smaller font and deletes it with itself.
+constexpr const wchar_t *fittedFontProperty = L"VarnholtFittedFont";
+
+HFONT fittedFont(HWND button, HFONT font)
+{
+    LOGFONTW description{};
+    if (!font || !GetObjectW(font, sizeof description, &description))
+        return font;
+    const std::wstring label = withoutAccessKeys(windowText(button));
+    RECT area;
+    GetClientRect(button, &area);
+    const int room = area.right - 2 * (GetSystemMetrics(SM_CXEDGE) + 1);
+    HDC dc = GetDC(button);
+    HFONT chosen = font;
+    HGDIOBJ previous = SelectObject(dc, font);
+    for (;;) {
+        SIZE need{};
+        GetTextExtentPoint32W(dc, label.c_str(), static_cast<int>(label.size()), &need);
+        const LONG height = description.lfHeight < 0 ? -description.lfHeight : description.lfHeight;
+        if (need.cx <= room || height <= 9)
+            break;
+        description.lfHeight += description.lfHeight < 0 ? 1 : -1;
+        HFONT smaller = CreateFontIndirectW(&description);
+        if (!smaller)
+            break;
+        SelectObject(dc, smaller);
+        if (chosen != font)
+            DeleteObject(chosen);
+        chosen = smaller;
+    }
+    SelectObject(dc, previous);
+    ReleaseDC(button, dc);
+    if (auto *old = static_cast<HFONT>(GetPropW(button, fittedFontProperty)); old && old != chosen)
+        DeleteObject(old);
+    if (chosen != font)
+        SetPropW(button, fittedFontProperty, chosen);
+    else
+        RemovePropW(button, fittedFontProperty);
+    return chosen;
+}
+
+// What the three button classes share: a "BorRadio" or "BorCheck" whose template gives no radio or check
+// style behaves as an automatic one, and the standard OK and Cancel buttons carry their own labels,
+// whatever the template says.
+LRESULT buttonMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LONG requiredType)
+{
+    if (message == WM_NCCREATE) {
+        auto *create = reinterpret_cast<CREATESTRUCTW *>(lParam);
+        CREATESTRUCTW changed = *create;
+        LONG style = GetWindowLongW(window, GWL_STYLE);
+        const LONG type = style & BS_TYPEMASK;
+        const bool radio = type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON;
+        const bool check = type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_3STATE || type == BS_AUTO3STATE;
+        if ((requiredType == BS_AUTORADIOBUTTON && !radio) || (requiredType == BS_AUTOCHECKBOX && !check)) {
+            style = (style & ~BS_TYPEMASK) | requiredType;
+            SetWindowLongW(window, GWL_STYLE, style);
+            changed.style = style;
+        }
+        const auto id = reinterpret_cast<INT_PTR>(create->hMenu);
+        if (requiredType < 0 && isPushStyle(style) && (id == IDOK || id == IDCANCEL))
+            changed.lpszName = id == IDOK ? L"OK" : L"Abbrechen";
+        return CallWindowProcW(buttonProcedure, window, message, wParam, reinterpret_cast<LPARAM>(&changed));
+    }
+    if (message == WM_SETFONT && isPushStyle(GetWindowLongW(window, GWL_STYLE)))
+        wParam = reinterpret_cast<WPARAM>(fittedFont(window, reinterpret_cast<HFONT>(wParam)));
+    if (message == WM_NCDESTROY)
+        if (auto *font = static_cast<HFONT>(RemovePropW(window, fittedFontProperty)))
+            DeleteObject(font);
+    return CallWindowProcW(buttonProcedure, window, message, wParam, lParam);
+}
+
+LRESULT CALLBACK pushButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return buttonMessage(window, message, wParam, lParam, -1);
+}
+
+LRESULT CALLBACK radioButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return buttonMessage(window, message, wParam, lParam, BS_AUTORADIOBUTTON);
+}
+
+LRESULT CALLBACK checkBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return buttonMessage(window, message, wParam, lParam, BS_AUTOCHECKBOX);
+}
+
+LRESULT CALLBACK staticTextProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return CallWindowProcW(staticProcedure, window, message, wParam, lParam);
+}
+
+// "BorShade": a recessed frame around a group of controls, or a thin recessed line. It lies behind the
+// controls it surrounds: it paints only its edges, lets every click through to what lies under it, and
+// never takes the focus.
+LRESULT CALLBACK shadeProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_NCCREATE:
+        SetWindowLongW(window, GWL_STYLE, GetWindowLongW(window, GWL_STYLE) & ~WS_TABSTOP);
+        SetWindowLongW(window, GWL_EXSTYLE, GetWindowLongW(window, GWL_EXSTYLE) | WS_EX_TRANSPARENT);
+        break;
+    case WM_NCHITTEST:
+        return HTTRANSPARENT;
+    case WM_GETDLGCODE:
+        return DLGC_STATIC;
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_PAINT: {
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(window, &paint);
+        RECT area;
+        GetClientRect(window, &area);
+        switch (GetWindowLongW(window, GWL_STYLE) & 0x0F) {
+        case SHADE_HLINE:
+            DrawEdge(dc, &area, EDGE_ETCHED, BF_TOP);
+            break;
+        case SHADE_VLINE:
+            DrawEdge(dc, &area, EDGE_ETCHED, BF_LEFT);
+            break;
+        default:
+            DrawEdge(dc, &area, BDR_SUNKENOUTER, BF_RECT);
+            break;
+        }
+        EndPaint(window, &paint);
+        return 0;
+    }
+    default:
+        break;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+// A class of our own on the procedure and extra bytes of a standard class.
+bool superclass(const wchar_t *standard, const wchar_t *name, WNDPROC procedure, WNDPROC *original, std::string *reason)
+{
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    if (!GetClassInfoExW(nullptr, standard, &windowClass)) {
+        if (reason)
+            *reason = "no standard class " + utf8(standard) + ": " + systemMessage(GetLastError());
+        return false;
+    }
+    if (original)
+        *original = windowClass.lpfnWndProc;
+    if (procedure)
+        windowClass.lpfnWndProc = procedure;
+    windowClass.hInstance = instance();
+    windowClass.lpszClassName = name;
+    windowClass.style &= ~CS_GLOBALCLASS;
+    if (standard == WC_DIALOG && windowClass.cbWndExtra < DLGWINDOWEXTRA)
+        windowClass.cbWndExtra = DLGWINDOWEXTRA;
+    if (!RegisterClassExW(&windowClass) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
+        if (reason)
+            *reason = "class " + utf8(name) + ": " + systemMessage(GetLastError());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool registerControlClasses(std::string *reason)
+{
+    static std::string failure;
+    static const bool registered = [] {
+        INITCOMMONCONTROLSEX common{sizeof common, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
+        InitCommonControlsEx(&common);
+        // "bordlg" is the standard dialog class itself under our name, with its DLGWINDOWEXTRA bytes.
+        if (!superclass(WC_DIALOG, L"bordlg", nullptr, nullptr, &failure) ||
+            !superclass(L"BUTTON", L"BorBtn", pushButtonProc, &buttonProcedure, &failure) ||
+            !superclass(L"BUTTON", L"BorRadio", radioButtonProc, &buttonProcedure, &failure) ||
+            !superclass(L"BUTTON", L"BorCheck", checkBoxProc, &buttonProcedure, &failure) ||
+            !superclass(L"STATIC", L"BorStatic", staticTextProc, &staticProcedure, &failure))
+            return false;
+        WNDCLASSEXW shade{};
+        shade.cbSize = sizeof shade;
+        shade.lpfnWndProc = shadeProc;
+        shade.hInstance = instance();
+        shade.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));   // IDC_ARROW
+        shade.lpszClassName = L"BorShade";
+        if (!RegisterClassExW(&shade) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
+            failure = "class BorShade: " + systemMessage(GetLastError());
+            return false;
+        }
+        return true;
+    }();
+    if (!registered && reason)
+        *reason = failure;
+    return registered;
+}
+
+Kind kindOf(HWND control)
+{
+    wchar_t name[64] = {};
+    GetClassNameW(control, name, 64);
+    const LONG style = GetWindowLongW(control, GWL_STYLE);
+    const LONG low = style & 0x0F;
+    if (sameClass(name, L"BorBtn") || sameClass(name, L"BorRadio") || sameClass(name, L"BorCheck") || sameClass(name, L"Button")) {
+        if (low == BS_PUSHBUTTON || low == BS_DEFPUSHBUTTON)
+            return Kind::PushButton;
+        if (low == BS_AUTOCHECKBOX || low == BS_CHECKBOX || low == BS_3STATE || low == BS_AUTO3STATE)
+            return Kind::CheckBox;
+        if (low == BS_AUTORADIOBUTTON || low == BS_RADIOBUTTON)
+            return Kind::RadioButton;
+        return Kind::Other;
+    }
+    if (sameClass(name, L"BorStatic") || sameClass(name, L"Static"))
+        return Kind::Static;
+    if (sameClass(name, L"BorShade")) {
+        if (low == SHADE_HLINE)
+            return Kind::HorizontalLine;
+        if (low == SHADE_VLINE)
+            return Kind::VerticalLine;
+        return Kind::Frame;
+    }
+    if (sameClass(name, L"Edit"))
+        return Kind::Edit;
+    return Kind::Other;
+}
+
+} // namespace platform

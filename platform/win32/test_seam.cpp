@@ -1,0 +1,727 @@
+// The test seam on Win32: acts on the program's modal dialogs through the system's own dialog manager,
+// with the messages a mouse click and the keyboard deliver (BM_CLICK, WM_KEYDOWN/WM_KEYUP and the
+// characters they translate to, WM_SYSCOMMAND for the close box), and answers message boxes. Linked
+// into the test runner only.
+#include "platform/win32/win32_api.h"
+
+#include "platform/test_seam.h"
+
+#include <cstdio>
+#include <deque>
+
+namespace seam {
+
+namespace {
+
+struct QueuedAction {
+    std::string templateName;   // "" for any dialog
+    DialogAction action;
+};
+
+struct SeamState {
+    std::deque<QueuedAction> queue;
+    std::vector<std::string> shown;
+    std::vector<std::string> unexpected;
+    std::vector<ShownMessageBox> messageBoxes;
+};
+
+SeamState &state()
+{
+    static SeamState instance;
+    return instance;
+}
+
+HWND dialogWindow(const DialogDriver &driver) { return platform::hwnd(driver.dialog); }
+
+HWND controlOf(const DialogDriver &driver, int id)
+{
+    HWND dialog = dialogWindow(driver);
+    return dialog ? GetDlgItem(dialog, id) : nullptr;
+}
+
+bool ended(HWND dialog)
+{
+    platform::RunningDialog *running = platform::runningDialog(dialog);
+    return !running || running->ended;
+}
+
+// Hands on what the keyboard and mouse put into the queue, as the dialog's own modal loop does (the
+// dialog manager's IsDialogMessage first), until the queue is empty or the dialog has ended.
+void pump(HWND dialog)
+{
+    MSG message;
+    while (!ended(dialog) && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) {
+            PostQuitMessage(static_cast<int>(message.wParam));   // for the program's own loop
+            return;
+        }
+        if (!IsDialogMessageW(dialog, &message)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    }
+}
+
+// The control a click at this point of the dialog reaches: the topmost visible control there; frames
+// and lines let clicks through.
+HWND controlAt(HWND dialog, POINT point)
+{
+    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (!IsWindowVisible(child) || (GetWindowLongW(child, GWL_EXSTYLE) & WS_EX_TRANSPARENT))
+            continue;
+        RECT area;
+        GetWindowRect(child, &area);
+        MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT *>(&area), 2);
+        if (PtInRect(&area, point))
+            return child;
+    }
+    return nullptr;
+}
+
+POINT centreIn(HWND dialog, HWND control)
+{
+    RECT area;
+    GetWindowRect(control, &area);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT *>(&area), 2);
+    return POINT{(area.left + area.right) / 2, (area.top + area.bottom) / 2};
+}
+
+// A left click on the centre of the control, as the mouse delivers it: to whatever lies on top there,
+// nothing for a disabled control.
+void clickControl(HWND dialog, HWND control)
+{
+    if (!control || !IsWindowVisible(control))
+        return;
+    const POINT centre = centreIn(dialog, control);
+    HWND target = controlAt(dialog, centre);
+    if (!target || !IsWindowEnabled(target))
+        return;
+    POINT local = centre;
+    MapWindowPoints(dialog, target, &local, 1);
+    const LPARAM position = MAKELPARAM(local.x, local.y);
+    PostMessageW(target, WM_LBUTTONDOWN, MK_LBUTTON, position);
+    PostMessageW(target, WM_LBUTTONUP, 0, position);
+    pump(dialog);
+}
+
+// The window a key goes to: the one with the focus when it lies in the dialog, else the dialog.
+HWND keyTarget(HWND dialog)
+{
+    HWND focus = GetFocus();
+    return focus && (focus == dialog || IsChild(dialog, focus)) ? focus : dialog;
+}
+
+constexpr UINT virtualKeys[] = {VK_TAB, VK_UP, VK_DOWN, VK_LEFT, VK_RIGHT, VK_SPACE, VK_RETURN, VK_ESCAPE, VK_F4};
+
+// One key pressed and released with its modifiers held, as the keyboard delivers it to the focused
+// window: the modifiers in the thread's key state, WM_KEYDOWN (WM_SYSKEYDOWN with Alt), its character
+// by TranslateMessage, and WM_KEYUP to whatever has the focus then.
+void pressVirtualKey(HWND dialog, UINT key, unsigned modifiers)
+{
+    BYTE saved[256];
+    GetKeyboardState(saved);
+    BYTE held[256];
+    std::copy(saved, saved + 256, held);
+    auto hold = [&held](UINT a, UINT b) { held[a] = held[b] = 0x80; };
+    if (modifiers & ShiftModifier)
+        hold(VK_SHIFT, VK_LSHIFT);
+    if (modifiers & ControlModifier)
+        hold(VK_CONTROL, VK_LCONTROL);
+    if (modifiers & AltModifier)
+        hold(VK_MENU, VK_LMENU);
+    SetKeyboardState(held);
+
+    const bool alt = (modifiers & AltModifier) != 0;
+    const LPARAM scan = static_cast<LPARAM>(MapVirtualKeyW(key, MAPVK_VK_TO_VSC)) << 16;
+    const LPARAM down = 1 | scan | (alt ? LPARAM(1) << 29 : 0);
+    const LPARAM up = down | (LPARAM(1) << 30) | (LPARAM(1) << 31);
+    PostMessageW(keyTarget(dialog), alt ? WM_SYSKEYDOWN : WM_KEYDOWN, key, down);
+    pump(dialog);
+    if (!ended(dialog)) {
+        PostMessageW(keyTarget(dialog), alt ? WM_SYSKEYUP : WM_KEYUP, key, up);
+        pump(dialog);
+    }
+    SetKeyboardState(saved);
+}
+
+// Ends a dialog that no test action ended: Esc first, as a person would, and by force when its
+// procedure ignores even that, so that no test waits for ever.
+void cancel(platform::RunningDialog &dialog)
+{
+    DialogDriver driver{platform::handle(dialog.window)};
+    if (!dialog.ended)
+        driver.pressEscape();
+    if (!dialog.ended)
+        EndDialog(platform::handle(dialog.window), -1);
+}
+
+void dialogShown(platform::RunningDialog &dialog)
+{
+    SeamState &seam = state();
+    seam.shown.push_back(dialog.templateName);
+    SetForegroundWindow(dialog.window);
+    if (dialog.ended)
+        return;
+    if (seam.queue.empty()) {
+        seam.unexpected.push_back(dialog.templateName);
+        cancel(dialog);
+        return;
+    }
+    QueuedAction next = std::move(seam.queue.front());
+    seam.queue.pop_front();
+    if (!next.templateName.empty() && next.templateName != dialog.templateName) {
+        seam.unexpected.push_back(dialog.templateName + " (expected " + next.templateName + ")");
+        cancel(dialog);
+        return;
+    }
+    DialogDriver driver{platform::handle(dialog.window)};
+    next.action(driver);
+    if (!dialog.ended) {
+        seam.unexpected.push_back(dialog.templateName + " (left open by its action)");
+        cancel(dialog);
+    }
+}
+
+bool messageBoxShown(const std::string &text, const std::string &caption, unsigned type)
+{
+    state().messageBoxes.push_back(ShownMessageBox{text, caption, type});
+    return true;
+}
+
+void install()
+{
+    platform::Hooks &hooks = platform::hooks();
+    if (!hooks.dialogShown)
+        hooks.dialogShown = dialogShown;
+    if (!hooks.messageBox)
+        hooks.messageBox = messageBoxShown;
+}
+
+// The runner links the seam, so every test runs with it: no dialog waits for a person.
+const bool installed = (install(), true);
+
+Rect rectOf(const RECT &r) { return Rect{r.left, r.top, r.right - r.left, r.bottom - r.top}; }
+
+// ---- what a screen reader reads ------------------------------------------------------------------------
+
+std::string roleName(platform::Kind kind)
+{
+    switch (kind) {
+    case platform::Kind::PushButton: return "push button";
+    case platform::Kind::CheckBox: return "check box";
+    case platform::Kind::RadioButton: return "radio button";
+    case platform::Kind::Edit: return "editable text";
+    case platform::Kind::Static: return "label";
+    case platform::Kind::Frame: return "frame";
+    case platform::Kind::HorizontalLine:
+    case platform::Kind::VerticalLine: return "separator";
+    default: return "client";
+    }
+}
+
+RECT rectInDialog(HWND dialog, HWND control)
+{
+    RECT area;
+    GetWindowRect(control, &area);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT *>(&area), 2);
+    return area;
+}
+
+// The text that names an edit: the nearest text left of it on its row, as a screen reader finds it.
+std::wstring labelOf(HWND dialog, HWND edit)
+{
+    const RECT box = rectInDialog(dialog, edit);
+    std::wstring best;
+    int bestGap = 1 << 30;
+    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (platform::kindOf(child) != platform::Kind::Static || GetWindowTextLengthW(child) == 0)
+            continue;
+        const RECT label = rectInDialog(dialog, child);
+        const bool sameRow = label.top < box.bottom && box.top < label.bottom;
+        if (!sameRow || label.left >= box.left)
+            continue;
+        const int gap = box.left - label.right;
+        if (gap >= -2 && gap < bestGap) {
+            bestGap = gap;
+            best = platform::withoutAccessKeys(platform::windowText(child));
+        }
+    }
+    return best;
+}
+
+// The room a control's text needs as the system draws it in the control's font: texts wrap within
+// their width; check boxes and radio buttons draw one line beside their indicator, push buttons one
+// line inside their bevel.
+SIZE textNeed(HWND control, platform::Kind kind)
+{
+    const std::wstring text = platform::windowText(control);
+    if (text.empty() || kind == platform::Kind::Edit || kind == platform::Kind::Frame ||
+        kind == platform::Kind::HorizontalLine || kind == platform::Kind::VerticalLine)
+        return SIZE{0, 0};
+    RECT client;
+    GetClientRect(control, &client);
+    HDC dc = GetDC(control);
+    HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+    RECT need{0, 0, client.right, 0};
+    SIZE result{0, 0};
+    if (kind == platform::Kind::Static) {
+        const LONG style = GetWindowLongW(control, GWL_STYLE) & 0x0F;
+        const UINT align = style == SS_CENTER ? DT_CENTER : style == SS_RIGHT ? DT_RIGHT : DT_LEFT;
+        DrawTextW(dc, text.c_str(), -1, &need, DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | align);
+        result = SIZE{need.right - need.left, need.bottom - need.top};
+    } else {
+        DrawTextW(dc, text.c_str(), -1, &need, DT_CALCRECT | DT_SINGLELINE);
+        result = SIZE{need.right - need.left, need.bottom - need.top};
+        if (kind == platform::Kind::PushButton) {
+            result.cx += 2 * (GetSystemMetrics(SM_CXEDGE) + 1);
+            result.cy += 2 * (GetSystemMetrics(SM_CYEDGE) + 1);
+        } else {
+            // The indicator and the gap before the text, as the button draws them.
+            SIZE zero{};
+            GetTextExtentPoint32W(dc, L"0", 1, &zero);
+            result.cx += MulDiv(13, GetDeviceCaps(dc, LOGPIXELSX), 96) + zero.cx / 2;
+        }
+    }
+    SelectObject(dc, previous);
+    ReleaseDC(control, dc);
+    return result;
+}
+
+// ---- a picture of a window ---------------------------------------------------------------------------
+
+void putBig(std::string &out, std::uint32_t value)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out += static_cast<char>((value >> shift) & 0xFF);
+}
+
+std::uint32_t crc32(const std::string &bytes, std::size_t from)
+{
+    static std::uint32_t table[256];
+    static const bool filled = [] {
+        for (std::uint32_t n = 0; n < 256; ++n) {
+            std::uint32_t c = n;
+            for (int k = 0; k < 8; ++k)
+                c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            table[n] = c;
+        }
+        return true;
+    }();
+    (void)filled;
+    std::uint32_t c = 0xFFFFFFFFu;
+    for (std::size_t i = from; i < bytes.size(); ++i)
+        c = table[(c ^ static_cast<unsigned char>(bytes[i])) & 0xFF] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
+}
+
+void chunk(std::string &png, const char *type, const std::string &data)
+{
+    putBig(png, static_cast<std::uint32_t>(data.size()));
+    const std::size_t start = png.size();
+    png += type;
+    png += data;
+    putBig(png, crc32(png, start));
+}
+
+// An RGB picture as a PNG file, its pixel rows in uncompressed deflate blocks (no library needed).
+bool writePng(const std::string &path, int width, int height, const std::vector<unsigned char> &rgb)
+{
+    std::string raw;
+    for (int y = 0; y < height; ++y) {
+        raw += '\0';   // no filter
+        raw.append(reinterpret_cast<const char *>(rgb.data()) + static_cast<std::size_t>(y) * width * 3,
+                   static_cast<std::size_t>(width) * 3);
+    }
+    std::string deflated = "\x78\x01";
+    std::uint32_t a = 1, b = 0;
+    for (const char c : raw) {
+        a = (a + static_cast<unsigned char>(c)) % 65521;
+        b = (b + a) % 65521;
+    }
+    for (std::size_t at = 0; at < raw.size() || at == 0; at += 65535) {
+        const std::size_t length = std::min<std::size_t>(65535, raw.size() - at);
+        deflated += static_cast<char>(at + length >= raw.size() ? 1 : 0);
+        deflated += static_cast<char>(length & 0xFF);
+        deflated += static_cast<char>(length >> 8);
+        deflated += static_cast<char>(~length & 0xFF);
+        deflated += static_cast<char>((~length >> 8) & 0xFF);
+        deflated.append(raw, at, length);
+        if (raw.empty())
+            break;
+    }
+    putBig(deflated, (b << 16) | a);
+
+    std::string png = "\x89PNG\r\n\x1a\n";
+    std::string header;
+    putBig(header, static_cast<std::uint32_t>(width));
+    putBig(header, static_cast<std::uint32_t>(height));
+    header += std::string("\x08\x02\x00\x00\x00", 5);   // 8 bits, RGB, deflate, no filter, no interlace
+    chunk(png, "IHDR", header);
+    chunk(png, "IDAT", deflated);
+    chunk(png, "IEND", std::string());
+    std::FILE *file = _wfopen(platform::wide(path).c_str(), L"wb");
+    if (!file)
+        return false;
+    const bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();
+    return std::fclose(file) == 0 && written;
+}
+
+// The window with its frame as it stands on the screen, painted afresh.
+bool saveWindowImage(HWND window, const std::string &path)
+{
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    RECT area;
+    GetWindowRect(window, &area);
+    const int width = area.right - area.left, height = area.bottom - area.top;
+    if (width <= 0 || height <= 0)
+        return false;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;   // top row first
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void *bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    bool captured = false;
+    if (bitmap && bits) {
+        HGDIOBJ previous = SelectObject(memory, bitmap);
+        // What the window shows, copied from its own device context (Wine's PrintWindow draws the
+        // dialog's background only, without its controls).
+        HDC windowDc = GetWindowDC(window);
+        captured = BitBlt(memory, 0, 0, width, height, windowDc, 0, 0, SRCCOPY) != FALSE;
+        ReleaseDC(window, windowDc);
+        GdiFlush();
+        SelectObject(memory, previous);
+    }
+    std::vector<unsigned char> rgb;
+    if (captured) {
+        const auto *pixels = static_cast<const unsigned char *>(bits);
+        rgb.reserve(static_cast<std::size_t>(width) * height * 3);
+        for (std::size_t i = 0; i < static_cast<std::size_t>(width) * height; ++i) {
+            rgb.push_back(pixels[i * 4 + 2]);
+            rgb.push_back(pixels[i * 4 + 1]);
+            rgb.push_back(pixels[i * 4 + 0]);
+        }
+    }
+    if (bitmap)
+        DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return captured && writePng(path, width, height, rgb);
+}
+
+} // namespace
+
+// ---- the driver -------------------------------------------------------------------------------------------
+
+std::string DialogDriver::templateName() const
+{
+    platform::RunningDialog *running = platform::runningDialog(dialogWindow(*this));
+    return running ? running->templateName : std::string();
+}
+
+std::string DialogDriver::caption() const { return platform::utf8(platform::windowText(dialogWindow(*this))); }
+
+void DialogDriver::click(int id) { clickControl(dialogWindow(*this), controlOf(*this, id)); }
+
+void DialogDriver::type(int id, const std::string &utf8)
+{
+    HWND dialog = dialogWindow(*this);
+    HWND control = controlOf(*this, id);
+    if (!control)
+        return;
+    clickControl(dialog, control);
+    // One character message per UTF-16 unit, as the keyboard's translation delivers them.
+    for (const wchar_t unit : platform::wide(utf8)) {
+        if (ended(dialog))
+            return;
+        PostMessageW(keyTarget(dialog), WM_CHAR, unit, 1);
+        pump(dialog);
+    }
+}
+
+void DialogDriver::paste(int id, const std::string &utf8)
+{
+    HWND dialog = dialogWindow(*this);
+    HWND control = controlOf(*this, id);
+    if (!control)
+        return;
+    clickControl(dialog, control);
+    const std::wstring text = platform::wide(utf8);
+    if (!OpenClipboard(dialog))
+        return;
+    EmptyClipboard();
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+    if (memory) {
+        auto *to = static_cast<wchar_t *>(GlobalLock(memory));
+        std::copy(text.c_str(), text.c_str() + text.size() + 1, to);
+        GlobalUnlock(memory);
+        if (!SetClipboardData(CF_UNICODETEXT, memory))
+            GlobalFree(memory);
+    }
+    CloseClipboard();
+    // Ctrl+V as the edit receives it: the character the keyboard's translation makes of it.
+    PostMessageW(keyTarget(dialog), WM_CHAR, 0x16, 1);
+    pump(dialog);
+}
+
+void DialogDriver::pressEnter() { pressKey(Key::Enter); }
+
+void DialogDriver::pressEscape() { pressKey(Key::Escape); }
+
+void DialogDriver::pressKey(Key key, unsigned modifiers)
+{
+    pressVirtualKey(dialogWindow(*this), virtualKeys[static_cast<int>(key)], modifiers);
+}
+
+void DialogDriver::clickCloseBox()
+{
+    HWND dialog = dialogWindow(*this);
+    PostMessageW(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
+    pump(dialog);
+}
+
+void DialogDriver::altF4() { pressKey(Key::F4, AltModifier); }
+
+bool DialogDriver::isChecked(int id) const
+{
+    HWND control = controlOf(*this, id);
+    return control && SendMessageW(control, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+int DialogDriver::focusedId() const
+{
+    HWND dialog = dialogWindow(*this);
+    HWND focus = GetFocus();
+    if (!dialog || !focus || !IsChild(dialog, focus))
+        return noControl;
+    return GetDlgCtrlID(focus);
+}
+
+std::vector<ControlView> DialogDriver::controls() const
+{
+    std::vector<ControlView> views;
+    HWND dialog = dialogWindow(*this);
+    if (!dialog)
+        return views;
+    // The dialog's child windows in their order, which is the template's.
+    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        const platform::Kind kind = platform::kindOf(child);
+        ControlView view;
+        view.id = GetDlgCtrlID(child);
+        view.role = roleName(kind);
+        const RECT area = rectInDialog(dialog, child);
+        view.rect = rectOf(area);
+        view.onTop = controlAt(dialog, centreIn(dialog, child)) == child;
+        if (kind == platform::Kind::Edit) {
+            view.labelledBy = platform::utf8(labelOf(dialog, child));
+            view.name = view.labelledBy;
+        } else {
+            view.name = platform::utf8(platform::withoutAccessKeys(platform::windowText(child)));
+        }
+        const SIZE need = textNeed(child, kind);
+        view.textWidth = need.cx;
+        view.textHeight = need.cy;
+        views.push_back(view);
+    }
+    return views;
+}
+
+std::string DialogDriver::accessibleName() const { return caption(); }
+
+bool DialogDriver::hasCaptionBar() const
+{
+    return (GetWindowLongW(dialogWindow(*this), GWL_STYLE) & WS_CAPTION) == WS_CAPTION;
+}
+
+Rect DialogDriver::frame() const { return windowFrame(dialog); }
+
+Rect DialogDriver::client() const { return clientArea(dialog); }
+
+int DialogDriver::baseUnitX() const
+{
+    RECT units{0, 0, 4, 8};
+    MapDialogRect(dialogWindow(*this), &units);
+    return units.right;
+}
+
+int DialogDriver::baseUnitY() const
+{
+    RECT units{0, 0, 4, 8};
+    MapDialogRect(dialogWindow(*this), &units);
+    return units.bottom;
+}
+
+bool DialogDriver::saveImage(const std::string &pngPath) const { return saveWindowImage(dialogWindow(*this), pngPath); }
+
+// ---- window state -------------------------------------------------------------------------------------
+
+bool isEnabled(Handle window) { return window && IsWindowEnabled(platform::hwnd(window)); }
+
+bool isActiveWindow(Handle window)
+{
+    return window && GetActiveWindow() == GetAncestor(platform::hwnd(window), GA_ROOT);
+}
+
+bool isVisible(Handle window) { return window && IsWindowVisible(platform::hwnd(window)); }
+
+bool isNormalState(Handle window)
+{
+    return window && !IsIconic(platform::hwnd(window)) && !IsZoomed(platform::hwnd(window));
+}
+
+Rect windowFrame(Handle window)
+{
+    RECT area{};
+    if (!window || !GetWindowRect(platform::hwnd(window), &area))
+        return Rect{};
+    return rectOf(area);
+}
+
+Rect clientArea(Handle window)
+{
+    RECT area{};
+    if (!window || !GetClientRect(platform::hwnd(window), &area))
+        return Rect{};
+    MapWindowPoints(platform::hwnd(window), nullptr, reinterpret_cast<POINT *>(&area), 2);
+    return rectOf(area);
+}
+
+namespace {
+
+std::string menuText(HMENU menu, int index)
+{
+    wchar_t text[256] = {};
+    GetMenuStringW(menu, static_cast<UINT>(index), text, 256, MF_BYPOSITION);
+    return platform::utf8(text, static_cast<int>(wcslen(text)));
+}
+
+} // namespace
+
+std::vector<std::string> menuBarTitles(Handle window)
+{
+    std::vector<std::string> titles;
+    HMENU bar = window ? GetMenu(platform::hwnd(window)) : nullptr;
+    for (int i = 0; bar && i < GetMenuItemCount(bar); ++i)
+        titles.push_back(menuText(bar, i));
+    return titles;
+}
+
+std::vector<Rect> menuBarTitleRects(Handle window)
+{
+    std::vector<Rect> rects;
+    HWND target = platform::hwnd(window);
+    HMENU bar = window ? GetMenu(target) : nullptr;
+    MENUBARINFO info{};
+    info.cbSize = sizeof info;
+    if (!bar || !GetMenuBarInfo(target, OBJID_MENU, 0, &info))
+        return rects;
+    for (int i = 0; i < GetMenuItemCount(bar); ++i) {
+        RECT item{};
+        GetMenuItemRect(target, bar, static_cast<UINT>(i), &item);
+        OffsetRect(&item, -info.rcBar.left, -info.rcBar.top);
+        rects.push_back(rectOf(item));
+    }
+    return rects;
+}
+
+int menuBarWidth(Handle window)
+{
+    MENUBARINFO info{};
+    info.cbSize = sizeof info;
+    if (!window || !GetMenuBarInfo(platform::hwnd(window), OBJID_MENU, 0, &info))
+        return 0;
+    return info.rcBar.right - info.rcBar.left;
+}
+
+std::vector<std::string> menuItemTitles(Handle window, int popupIndex)
+{
+    std::vector<std::string> titles;
+    HMENU bar = window ? GetMenu(platform::hwnd(window)) : nullptr;
+    HMENU popup = bar ? GetSubMenu(bar, popupIndex) : nullptr;
+    for (int i = 0; popup && i < GetMenuItemCount(popup); ++i) {
+        MENUITEMINFOW item{};
+        item.cbSize = sizeof item;
+        item.fMask = MIIM_FTYPE;
+        GetMenuItemInfoW(popup, static_cast<UINT>(i), TRUE, &item);
+        titles.push_back(item.fType & MFT_SEPARATOR ? std::string("-") : menuText(popup, i));
+    }
+    return titles;
+}
+
+// ---- queue and logs -----------------------------------------------------------------------------------
+
+void onNextDialog(DialogAction action)
+{
+    install();
+    state().queue.push_back(QueuedAction{std::string(), std::move(action)});
+}
+
+void expectDialog(const std::string &templateName, DialogAction action)
+{
+    install();
+    state().queue.push_back(QueuedAction{templateName, std::move(action)});
+}
+
+std::vector<std::string> unexpectedDialogs() { return state().unexpected; }
+
+std::vector<std::string> shownDialogs() { return state().shown; }
+
+void reset()
+{
+    install();
+    SeamState &seam = state();
+    seam.queue.clear();
+    seam.shown.clear();
+    seam.unexpected.clear();
+    seam.messageBoxes.clear();
+}
+
+int pendingActions() { return static_cast<int>(state().queue.size()); }
+
+std::vector<ShownMessageBox> shownMessageBoxes() { return state().messageBoxes; }
+
+// ---- the main window ------------------------------------------------------------------------------------
+
+void chooseMenuItem(Handle mainWindow, int commandId)
+{
+    install();
+    HWND window = platform::hwnd(mainWindow);
+    HMENU bar = mainWindow ? GetMenu(window) : nullptr;
+    if (!bar || !IsWindowEnabled(window))
+        return;   // a disabled window's menu does not react
+    const UINT state = GetMenuState(bar, static_cast<UINT>(commandId), MF_BYCOMMAND);
+    if (state == static_cast<UINT>(-1) || (state & (MF_GRAYED | MF_DISABLED)))
+        return;
+    // What the menu does once its item is clicked: the command, posted to the window.
+    PostMessageW(window, WM_COMMAND, MAKEWPARAM(commandId, 0), 0);
+}
+
+void closeWindow(Handle window)
+{
+    if (window)
+        SendMessageW(platform::hwnd(window), WM_SYSCOMMAND, SC_CLOSE, 0);
+}
+
+void altF4OnWindow(Handle window)
+{
+    if (!window)
+        return;
+    const LPARAM scan = static_cast<LPARAM>(MapVirtualKeyW(VK_F4, MAPVK_VK_TO_VSC)) << 16;
+    PostMessageW(platform::hwnd(window), WM_SYSKEYDOWN, VK_F4, 1 | scan | (LPARAM(1) << 29));
+    PostMessageW(platform::hwnd(window), WM_SYSKEYUP, VK_F4, 1 | scan | (LPARAM(1) << 29) | (LPARAM(1) << 30) | (LPARAM(1) << 31));
+}
+
+void processEvents()
+{
+    // Paints and sent messages; what is posted stays for the program's own loop.
+    MSG message;
+    while (PeekMessageW(&message, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE))
+        DispatchMessageW(&message);
+}
+
+} // namespace seam

@@ -1,0 +1,106 @@
+// Inside the Win32 backend: <windows.h> with the macros that carry the layer's own names taken away,
+// the conversions between the layer's UTF-8 and the system's UTF-16, and what the backend's files and
+// its test seam share. Included by platform/win32/*.cpp only; nothing above platform/ sees it.
+#pragma once
+
+// The layer's declarations come first: <windows.h> defines its constants (WM_COMMAND, BM_GETCHECK, ...)
+// as macros with the same values, which then stand for them in our code as well. Two of the layer's
+// calls have the very parameters of the system's functions of the same name, which C++ cannot declare
+// side by side: in here they are known by other names, and layer_names.cpp, which sees no <windows.h>,
+// defines them under their own.
+#define PostQuitMessage layerPostQuitMessage
+#define GetFocus layerGetFocus
+#include "platform/platform.h"
+#undef PostQuitMessage
+#undef GetFocus
+
+#include <windows.h>
+#include <commctrl.h>
+#include <shellapi.h>
+
+// <windows.h> maps these names to their A or W functions; in this layer they are our own calls, which
+// call the W functions by their real names.
+#undef CreateWindow
+#undef DefWindowProc
+#undef DialogBox
+#undef DispatchMessage
+#undef GetCurrentDirectory
+#undef GetMessage
+#undef GetWindowText
+#undef GetWindowsDirectory
+#undef MessageBox
+#undef PostMessage
+#undef RegisterClass
+#undef SendMessage
+#undef ShellExecute
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+inline HWND hwnd(Handle handle) { return reinterpret_cast<HWND>(handle); }
+inline Handle handle(HWND window) { return reinterpret_cast<Handle>(window); }
+
+// UTF-8 to UTF-16 and back; a malformed UTF-8 sequence becomes U+FFFD.
+std::wstring wide(const std::string &utf8);
+std::string utf8(const std::wstring &text);
+std::string utf8(const wchar_t *text, int length);
+
+// The system's message for an error code (GetLastError), in UTF-8, without the trailing line break.
+std::string systemMessage(DWORD error);
+
+// The command line that starts program with these arguments: CommandLineToArgvW and the C run time's
+// parser read it back as exactly the program and the arguments, whatever characters they hold.
+std::wstring commandLine(const std::wstring &program, const std::vector<std::wstring> &arguments);
+
+// The module whose resources the program uses: the program file itself.
+HINSTANCE instance();
+
+// Registers the custom-control classes of the templates ("bordlg", "BorBtn", "BorRadio", "BorCheck",
+// "BorStatic", "BorShade") and the common controls, once; false when one of them cannot be registered.
+bool registerControlClasses(std::string *reason = nullptr);
+
+// The font every dialog gets in place of the system font, and its size in points.
+inline constexpr const wchar_t *dialogFontName = L"Tahoma";
+inline constexpr WORD dialogFontPoints = 10;
+
+// The layer's own "kind" of a control, from its class and style, as the Qt backend reads the templates.
+enum class Kind { PushButton, CheckBox, RadioButton, Static, Frame, HorizontalLine, VerticalLine, Edit, Other };
+Kind kindOf(HWND control);
+
+// The text of a control with its access-key markers removed ("&&" stays one "&").
+std::wstring withoutAccessKeys(const std::wstring &text);
+
+// A window's text as UTF-16.
+std::wstring windowText(HWND window);
+
+// ---- running dialogs --------------------------------------------------------------------------------------
+
+// What DialogBox keeps for one running dialog (the dialog's DWLP_USER points here).
+struct RunningDialog {
+    std::string templateName;
+    DialogProc procedure = nullptr;
+    HWND window = nullptr;
+    bool ended = false;
+    int result = 0;
+};
+
+// The running dialog of a window (the dialog itself), nullptr for any other window.
+RunningDialog *runningDialog(HWND window);
+
+// Runs the dialog template DIALOG resource of that name, as DialogBox does.
+int runDialog(const std::string &templateName, HWND owner, DialogProc procedure);
+
+// ---- hooks of the test seam -------------------------------------------------------------------------------
+
+struct Hooks {
+    // Called once a modal dialog is shown and its focus set, inside its own message loop.
+    std::function<void(RunningDialog &dialog)> dialogShown;
+    // Called in place of showing a message box; answers true when it answered the box itself.
+    std::function<bool(const std::string &text, const std::string &caption, unsigned type)> messageBox;
+};
+Hooks &hooks();
+
+} // namespace platform

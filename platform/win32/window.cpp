@@ -1,0 +1,186 @@
+// The main window and the program's message queue on the system's own: window classes with the menu and
+// icon compiled into the program, the window, and GetMessage/DispatchMessage on the thread's queue.
+#include "platform/win32/win32_api.h"
+
+#include <map>
+
+namespace platform {
+
+namespace {
+
+// The program's window procedure of each class it registered, by class name, and of each live window.
+std::map<std::wstring, WindowProc> &classProcedures()
+{
+    static std::map<std::wstring, WindowProc> procedures;
+    return procedures;
+}
+
+std::map<HWND, WindowProc> &windowProcedures()
+{
+    static std::map<HWND, WindowProc> procedures;
+    return procedures;
+}
+
+int quitCode = 0;
+
+// Every window class of the program runs on this procedure, which hands each message to the program's
+// WindowProc of its class.
+LRESULT CALLBACK windowTrampoline(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto &windows = windowProcedures();
+    auto known = windows.find(window);
+    if (known == windows.end()) {
+        wchar_t name[256] = {};
+        GetClassNameW(window, name, 256);
+        const auto found = classProcedures().find(name);
+        known = windows.emplace(window, found == classProcedures().end() ? nullptr : found->second).first;
+    }
+    const WindowProc procedure = known->second;
+    if (message == WM_NCDESTROY)
+        windows.erase(known);
+    if (!procedure)
+        return DefWindowProcW(window, message, wParam, lParam);
+    return procedure(handle(window), message, wParam, lParam);
+}
+
+void storeMessage(const MSG &from, Msg *to)
+{
+    to->window = handle(from.hwnd);
+    to->message = from.message;
+    to->wParam = from.wParam;
+    to->lParam = from.lParam;
+}
+
+MSG toSystem(const Msg &from)
+{
+    MSG to{};
+    to.hwnd = hwnd(from.window);
+    to.message = from.message;
+    to.wParam = from.wParam;
+    to.lParam = from.lParam;
+    to.time = static_cast<DWORD>(GetMessageTime());
+    const DWORD position = GetMessagePos();
+    to.pt.x = static_cast<short>(LOWORD(position));
+    to.pt.y = static_cast<short>(HIWORD(position));
+    return to;
+}
+
+} // namespace
+
+} // namespace platform
+
+using platform::handle;
+using platform::hwnd;
+using platform::wide;
+
+bool RegisterClass(const WndClass &windowClass, std::string *reason)
+{
+    std::string failure;
+    if (!platform::registerControlClasses(&failure)) {
+        if (reason)
+            *reason = failure;
+        return false;
+    }
+    const std::wstring className = wide(windowClass.className);
+    const std::wstring menuName = wide(windowClass.menuName);
+    HINSTANCE instance = platform::instance();
+    if (!menuName.empty() && !FindResourceW(instance, menuName.c_str(), MAKEINTRESOURCEW(4))) {   // RT_MENU
+        if (reason)
+            *reason = "the program has no menu resource \"" + windowClass.menuName + "\"";
+        return false;
+    }
+    WNDCLASSEXW system{};
+    system.cbSize = sizeof system;
+    system.style = windowClass.style;
+    system.lpfnWndProc = platform::windowTrampoline;
+    system.hInstance = instance;
+    system.hIcon = LoadIconW(instance, L"ICON_1");
+    if (!system.hIcon)
+        system.hIcon = LoadIconW(nullptr, MAKEINTRESOURCEW(32512));   // IDI_APPLICATION
+    system.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));   // IDC_ARROW
+    system.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    system.lpszMenuName = menuName.empty() ? nullptr : menuName.c_str();
+    system.lpszClassName = className.c_str();
+    bool registered = RegisterClassExW(&system) != 0;
+    // A class the program registered before is registered anew (as in a test run that starts the shell
+    // more than once), provided no window of it is left; the system keeps one registration per name.
+    if (!registered && GetLastError() == ERROR_CLASS_ALREADY_EXISTS && platform::classProcedures().count(className) &&
+        UnregisterClassW(className.c_str(), instance))
+        registered = RegisterClassExW(&system) != 0;
+    if (!registered) {
+        if (reason)
+            *reason = platform::systemMessage(GetLastError());
+        return false;
+    }
+    platform::classProcedures()[className] = windowClass.windowProc;
+    return true;
+}
+
+Handle CreateWindow(const char *className, const char *title, std::uint32_t style, int x, int y, int width,
+                    int height, Handle parent)
+{
+    if (!className)
+        return nullptr;
+    return handle(CreateWindowExW(0, wide(className).c_str(), wide(title ? title : "").c_str(), style, x, y, width,
+                                  height, hwnd(parent), nullptr, platform::instance(), nullptr));
+}
+
+bool ShowWindow(Handle window, int showMode) { return ::ShowWindow(hwnd(window), showMode) != FALSE; }
+
+bool UpdateWindow(Handle window) { return ::UpdateWindow(hwnd(window)) != FALSE; }
+
+bool DestroyWindow(Handle window) { return ::DestroyWindow(hwnd(window)) != FALSE; }
+
+bool GetMessage(Msg *message)
+{
+    MSG system{};
+    const BOOL result = GetMessageW(&system, nullptr, 0, 0);
+    if (message)
+        platform::storeMessage(system, message);
+    if (result == 0)
+        platform::quitCode = static_cast<int>(system.wParam);
+    return result > 0;
+}
+
+bool TranslateMessage(const Msg *message)
+{
+    if (!message)
+        return false;
+    const MSG system = platform::toSystem(*message);
+    return ::TranslateMessage(&system) != FALSE;
+}
+
+LResult DispatchMessage(const Msg *message)
+{
+    if (!message)
+        return 0;
+    const MSG system = platform::toSystem(*message);
+    return DispatchMessageW(&system);
+}
+
+bool PostMessage(Handle window, unsigned message, WParam wParam, LParam lParam)
+{
+    // Without a window the message goes to the thread's own queue, where GetMessage finds it with no window.
+    if (!window)
+        return PostThreadMessageW(GetCurrentThreadId(), message, wParam, lParam) != FALSE;
+    return PostMessageW(hwnd(window), message, wParam, lParam) != FALSE;
+}
+
+void layerPostQuitMessage(int exitCode)
+{
+    // The quit message takes its place in the queue behind what was posted before it and ahead of what
+    // is posted after it, as GetMessage promises the program. The system's PostQuitMessage would let
+    // every message posted later overtake it.
+    platform::quitCode = exitCode;
+    if (!PostThreadMessageW(GetCurrentThreadId(), WM_QUIT, static_cast<WPARAM>(exitCode), 0))
+        PostQuitMessage(exitCode);
+}
+
+int QuitExitCode() { return platform::quitCode; }
+
+LResult DefWindowProc(Handle window, unsigned message, WParam wParam, LParam lParam)
+{
+    return DefWindowProcW(hwnd(window), message, wParam, lParam);
+}
+
+Handle layerGetFocus() { return handle(GetFocus()); }
