@@ -29,6 +29,10 @@ else
   full=""
 fi
 
+# The random whole sessions check the rules on Linux with their full count; here they check that the
+# system's dialog manager gives the same records, and a dialog costs many times more under Wine.
+export VARNHOLT_SESSION_COUNT="${VARNHOLT_SESSION_COUNT:-10}"
+
 set +e
 "$here/wine-run.sh" varnholt_tests.exe --gtest_color=no "$@"
 status=$?

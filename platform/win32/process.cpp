@@ -124,6 +124,8 @@ std::string GetProgramDirectory()
 
 std::string GetWindowsDirectory()
 {
+    if (!platform::hooks().windowsDirectory.empty())
+        return platform::hooks().windowsDirectory;
     return platform::folder([](wchar_t *buffer, DWORD size) { return GetWindowsDirectoryW(buffer, size); });
 }
 

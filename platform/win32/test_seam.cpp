@@ -5,6 +5,7 @@
 #include "platform/win32/win32_api.h"
 
 #include "platform/test_seam.h"
+#include "platform/win32/test_seam_win32.h"
 
 #include <cstdio>
 #include <deque>
@@ -670,6 +671,8 @@ void expectDialog(const std::string &templateName, DialogAction action)
 std::vector<std::string> unexpectedDialogs() { return state().unexpected; }
 
 std::vector<std::string> shownDialogs() { return state().shown; }
+
+void setWindowsDirectory(const std::string &utf8) { platform::hooks().windowsDirectory = utf8; }
 
 void reset()
 {

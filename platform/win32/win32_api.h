@@ -100,6 +100,8 @@ struct Hooks {
     std::function<void(RunningDialog &dialog)> dialogShown;
     // Called in place of showing a message box; answers true when it answered the box itself.
     std::function<bool(const std::string &text, const std::string &caption, unsigned type)> messageBox;
+    // The folder GetWindowsDirectory answers in place of the system's, "" for the system's own.
+    std::string windowsDirectory;
 };
 Hooks &hooks();
 

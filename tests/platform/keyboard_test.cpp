@@ -41,7 +41,9 @@ bool recordingDialog(Handle dialog, unsigned message, WParam wParam, LParam)
 {
     if (message == WM_INITDIALOG)
         return true;
-    if (message != WM_COMMAND)
+    // Only the commands a click or a key gives (notification code 0); the focus notes that edits send
+    // their dialog on Windows (EN_SETFOCUS, EN_KILLFOCUS) are no commands of the user.
+    if (message != WM_COMMAND || (wParam >> 16) != 0)
         return false;
     const int id = LOWORD(wParam);
     commandsReceived.push_back(id);

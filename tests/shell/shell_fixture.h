@@ -27,17 +27,7 @@
 #include <vector>
 
 #ifdef _WIN32
-namespace seam {
-// Stand-in until the Win32 test seam offers it: the seam's own function, a better match than this
-// template, is taken as soon as it is declared. The fixture needs it to point GetWindowsDirectory, and
-// so the notepad.exe that the program starts, to the recording stand-in.
-template <typename Unused = void>
-void setWindowsDirectory(const std::string &)
-{
-    ADD_FAILURE() << "the test seam cannot set the Windows folder (seam::setWindowsDirectory), so the "
-                     "program would start the real text editor";
-}
-} // namespace seam
+#include "platform/win32/test_seam_win32.h"
 #endif
 
 namespace shelltest {
