@@ -7,8 +7,10 @@ WINDOWS_PACKAGES = g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 googletest
 # Wine's own fonts and X extensions are only recommended by its packages; the dialogs need them.
 WINE_PACKAGES = wine wine64 xvfb fonts-wine libxrender1 libxrandr2 libxi6 libxcursor1 libxinerama1 \
 	libxcomposite1 libxfixes3
+WINDOWS_PACKAGE_TOOLS = nsis zip unzip
 
-.PHONY: deps test-deps run build test bench dev fuzz memcheck package clean windows test-windows bench-windows
+.PHONY: deps test-deps run build test bench dev fuzz memcheck package clean windows test-windows bench-windows \
+	windows-package
 
 deps:
 	@scripts/install-deps.sh
@@ -59,14 +61,24 @@ windows:
 	cmake --preset windows
 	cmake --build --preset windows -j $(JOBS)
 
-# The test runner built for Windows and run under Wine on a headless X server.
-test-windows: windows
+# The two Windows downloads in build/windows: varnholt-<version>-win64-setup.exe (NSIS) and
+# varnholt-<version>-win64.zip.
+windows-package: windows
+	@scripts/install-deps.sh --only $(WINDOWS_PACKAGE_TOOLS)
+	cmake --preset windows
+	cmake --build --preset windows --target windows_package
+
+# The test runner built for Windows and run under Wine on a headless X server; then the two downloads,
+# installed, started and removed again under Wine.
+test-windows: windows windows-package
 	@scripts/install-deps.sh --only cmake ninja-build make $(WINDOWS_PACKAGES) $(WINE_PACKAGES)
 	cmake --preset windows-test
 	cmake --build --preset windows-test -j $(JOBS)
 	scripts/check-windows-exe.sh build/windows/varnholt.exe
 	scripts/test-windows.sh build/windows-test
 	scripts/test-windows-e2e.sh build/windows-test build/windows/varnholt.exe
+	cmake --build --preset windows --target varnholt_package_check
+	scripts/test-windows-packages.sh build/windows
 
 # The Windows benchmarks, measured in one run under Wine: start-up and peak memory beside a bare Win32
 # window, and the slowest dialog opened and closed.
