@@ -1,6 +1,7 @@
 // Every dialog template compiled into the program, opened and closed through the platform layer's
 // DialogBox on the real dialog manager: the dialog is built, shown, gets its focus, runs its message
-// loop and ends on the Cancel command it finds waiting. Medians of a number of runs per template.
+// loop and ends on the Cancel command it finds waiting. Medians of a number of runs per template, and
+// for the slowest the same number of bare windows created and destroyed without the dialog manager.
 #include "platform/platform.h"
 
 
@@ -12,6 +13,8 @@
 
 // The names of the dialog templates compiled into this program (dialog_names.cpp, which asks the system).
 std::vector<std::string> dialogTemplateNames();
+// The same for a bare window with as many child windows as the template has controls (bare_windows.cpp).
+double bareWindowsMs(const std::string &templateName, int runs, int *children);
 
 namespace {
 
@@ -67,6 +70,11 @@ int main()
             slowest = name;
         }
     }
+    // The floor under any dialog with a window per control, to read the goal line against.
+    int children = 0;
+    const double bareMs = bareWindowsMs(slowest, runs, &children);
+    std::printf("bare Win32 window with the %d child windows of %s created and destroyed %.2f ms (median of %d)\n",
+                children, slowest.c_str(), bareMs, runs);
     std::printf("goal: Windows open and close the slowest dialog (%s) %.2f ms (goal <= 16.0) %s\n", slowest.c_str(),
                 slowestMs, slowestMs <= 16.0 ? "ok" : "MISSED");
     return 0;
