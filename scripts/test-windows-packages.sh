@@ -10,6 +10,7 @@
 # Needs the downloads (make windows-package) and build/windows/varnholt_package_check.exe.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
+. "$here/lib-wine.sh"
 build="$(cd "$1" && pwd)"
 version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")"
 settings="$build/packaging/windows/settings.nsh"
@@ -23,11 +24,7 @@ for file in "$setup" "$zip" "$checker" "$files/varnholt.exe"; do
 done
 
 root="$(mktemp -d "${TMPDIR:-/tmp}/varnholt-packages-XXXXXX")"
-export WINEPREFIX="$root/prefix"
-export WINEDEBUG="${WINEDEBUG:--all}"
-export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
-export WINEARCH=win64
-unset WAYLAND_DISPLAY
+wine_settings "$root/prefix"
 xvfb_pid=""
 cleanup() {
   wineserver -k >/dev/null 2>&1 || true
@@ -36,22 +33,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-for number in $(seq 90 189); do
-  if [ ! -e "/tmp/.X${number}-lock" ] && [ ! -e "/tmp/.X11-unix/X${number}" ]; then
-    Xvfb ":$number" -screen 0 1280x1024x24 -nolisten tcp >"$root/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    for _ in $(seq 1 100); do
-      [ -e "/tmp/.X11-unix/X${number}" ] && break
-      sleep 0.05
-    done
-    if kill -0 "$xvfb_pid" 2>/dev/null; then
-      export DISPLAY=":$number"
-      break
-    fi
-    xvfb_pid=""
-  fi
-done
-[ -n "${DISPLAY:-}" ] || { echo "no X display could be started" >&2; exit 2; }
+start_xvfb "$root/xvfb.log" || { echo "no X display could be started" >&2; exit 2; }
 
 # Failures are counted in a file: some are found inside a command substitution.
 fail() { echo "FAIL: $*"; echo "$*" >>"$root/failures"; }
@@ -153,9 +135,7 @@ uninstall() {   # uninstall MODE FOLDER
 }
 
 start_seconds=$SECONDS
-wine wineboot -i </dev/null >>"$root/wine.log" 2>&1
-wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >>"$root/wine.log" 2>&1
-wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f </dev/null >>"$root/wine.log" 2>&1
+wine_new_prefix "$root/wine.log"
 wineserver -w
 # The checker itself lives in the prefix from the start, so that the snapshot holds it.
 checker_file="$checker"

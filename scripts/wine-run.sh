@@ -10,6 +10,8 @@
 # made (or reused) in DIR and left there. WINE_RUN_SETUP names a script run after the prefix is ready
 # (with WINEPREFIX set), for example to install something into it first.
 set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+. "$here/lib-wine.sh"
 
 keep=""
 if [ "${1:-}" = "--keep" ]; then
@@ -24,12 +26,8 @@ if [ -n "$keep" ]; then
 else
   root="$(mktemp -d "${TMPDIR:-/tmp}/varnholt-wine-XXXXXX")"
 fi
-export WINEPREFIX="$root/prefix"
+wine_settings "$root/prefix"
 mkdir -p "$WINEPREFIX"   # the wineserver started below needs the folder
-export WINEDEBUG="${WINEDEBUG:--all}"
-export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
-export WINEARCH=win64
-unset WAYLAND_DISPLAY
 
 xvfb_pid=""
 cleanup() {
@@ -43,31 +41,14 @@ trap cleanup EXIT
 
 # A display of our own: the first free number from 90 on.
 if [ -z "${WINE_RUN_DISPLAY:-}" ]; then
-  for number in $(seq 90 189); do
-    if [ ! -e "/tmp/.X${number}-lock" ] && [ ! -e "/tmp/.X11-unix/X${number}" ]; then
-      Xvfb ":$number" -screen 0 1280x1024x24 -nolisten tcp >"$root/xvfb.log" 2>&1 &
-      xvfb_pid=$!
-      for _ in $(seq 1 100); do
-        [ -e "/tmp/.X11-unix/X${number}" ] && break
-        sleep 0.05
-      done
-      if kill -0 "$xvfb_pid" 2>/dev/null; then
-        export DISPLAY=":$number"
-        break
-      fi
-      xvfb_pid=""
-    fi
-  done
-  [ -n "${DISPLAY:-}" ] || { echo "wine-run: no X display could be started" >&2; exit 2; }
+  start_xvfb "$root/xvfb.log" || { echo "wine-run: no X display could be started" >&2; exit 2; }
 else
   export DISPLAY="$WINE_RUN_DISPLAY"
 fi
 
 wineserver -p </dev/null >>"$root/wineserver.log" 2>&1
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  wine wineboot -i </dev/null >>"$root/wineboot.log" 2>&1
-  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >>"$root/wineboot.log" 2>&1
-  wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f </dev/null >>"$root/wineboot.log" 2>&1
+  wine_new_prefix "$root/wineboot.log"
   wineserver -k   # ends the persistent server, which writes the registry first
   wineserver -w
   wineserver -p </dev/null >>"$root/wineserver.log" 2>&1

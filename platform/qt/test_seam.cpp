@@ -1,6 +1,7 @@
 // The test seam: acts on the program's modal dialogs the way a person does, with real mouse clicks and
 // key presses on the real widgets, and answers message boxes. Linked into the test runner only.
 #include "platform/test_seam.h"
+#include "platform/test_seam_queue.h"
 
 #include "platform/qt/platform_p.h"
 #include "platform/qt/test_seam_qt.h"
@@ -23,29 +24,9 @@
 #include <QMenuBar>
 #include <QTest>
 
-#include <deque>
-
 namespace seam {
 
 namespace {
-
-struct QueuedAction {
-    std::string templateName;   // "" for any dialog
-    DialogAction action;
-};
-
-struct SeamState {
-    std::deque<QueuedAction> queue;
-    std::vector<std::string> shown;
-    std::vector<std::string> unexpected;
-    std::vector<ShownMessageBox> messageBoxes;
-};
-
-SeamState &state()
-{
-    static SeamState instance;
-    return instance;
-}
 
 platform::TemplateDialog *dialogOf(const DialogDriver &driver) { return platform::templateDialog(driver.dialog); }
 
@@ -65,65 +46,23 @@ QWidget *keyTarget(const DialogDriver &driver)
     return dialog;
 }
 
-// Ends a dialog that no test action ended: Esc first, as a person would, and by force when its
-// procedure ignores even that, so that no test waits for ever.
-void cancel(platform::TemplateDialog &dialog)
-{
-    DialogDriver driver{platform::handle(&dialog)};
-    if (!dialog.ended())
-        driver.pressEscape();
-    if (!dialog.ended())
-        dialog.end(-1);
-}
-
 void dialogShown(platform::TemplateDialog &dialog)
 {
-    SeamState &seam = state();
-    const std::string name = dialog.dialogTemplate().name;
-    seam.shown.push_back(name);
-    dialog.activateWindow();
-    (void)QTest::qWaitForWindowActive(&dialog, 1000);
-    if (dialog.ended())
-        return;
-    if (seam.queue.empty()) {
-        seam.unexpected.push_back(name);
-        cancel(dialog);
-        return;
-    }
-    QueuedAction next = std::move(seam.queue.front());
-    seam.queue.pop_front();
-    if (!next.templateName.empty() && next.templateName != name) {
-        seam.unexpected.push_back(name + " (expected " + next.templateName + ")");
-        cancel(dialog);
-        return;
-    }
-    DialogDriver driver{platform::handle(&dialog)};
-    next.action(driver);
-    if (!dialog.ended()) {
-        seam.unexpected.push_back(name + " (left open by its action)");
-        cancel(dialog);
-    }
-}
-
-bool messageBoxShown(const std::string &text, const std::string &caption, unsigned type)
-{
-    state().messageBoxes.push_back(ShownMessageBox{text, caption, type});
-    return true;
-}
-
-void install()
-{
-    platform::Hooks &hooks = platform::hooks();
-    if (!hooks.dialogShown)
-        hooks.dialogShown = dialogShown;
-    if (!hooks.messageBox)
-        hooks.messageBox = messageBoxShown;
+    queue::dialogShown(queue::ShownDialog{
+        platform::handle(&dialog), dialog.dialogTemplate().name,
+        [&dialog] {
+            dialog.activateWindow();
+            (void)QTest::qWaitForWindowActive(&dialog, 1000);
+        },
+        [&dialog] { return dialog.ended(); }, [&dialog] { dialog.end(-1); }});
 }
 
 // The runner links the seam, so every test runs with it: no dialog waits for a person.
-const bool installed = (install(), true);
+const bool installed = (queue::install(), true);
 
 } // namespace
+
+void queue::install() { installInto(platform::hooks(), seam::dialogShown); }
 
 // ---- the driver -------------------------------------------------------------------------------------------
 
@@ -355,7 +294,7 @@ bool DialogDriver::saveImage(const std::string &pngPath) const
 
 int runDialog(const DialogTemplate &dialogTemplate, Handle owner, DialogProc procedure)
 {
-    install();
+    queue::install();
     return platform::runDialog(dialogTemplate, owner, procedure);
 }
 
@@ -445,38 +384,6 @@ std::vector<std::string> menuItemTitles(Handle window, int popupIndex)
     return titles;
 }
 
-// ---- queue and logs -----------------------------------------------------------------------------------
-
-void onNextDialog(DialogAction action)
-{
-    install();
-    state().queue.push_back(QueuedAction{std::string(), std::move(action)});
-}
-
-void expectDialog(const std::string &templateName, DialogAction action)
-{
-    install();
-    state().queue.push_back(QueuedAction{templateName, std::move(action)});
-}
-
-std::vector<std::string> unexpectedDialogs() { return state().unexpected; }
-
-std::vector<std::string> shownDialogs() { return state().shown; }
-
-void reset()
-{
-    install();
-    SeamState &seam = state();
-    seam.queue.clear();
-    seam.shown.clear();
-    seam.unexpected.clear();
-    seam.messageBoxes.clear();
-}
-
-int pendingActions() { return static_cast<int>(state().queue.size()); }
-
-std::vector<ShownMessageBox> shownMessageBoxes() { return state().messageBoxes; }
-
 // ---- the main window ------------------------------------------------------------------------------------
 
 namespace {
@@ -499,7 +406,7 @@ QAction *findAction(QMenu *menu, int commandId)
 
 void chooseMenuItem(Handle mainWindow, int commandId)
 {
-    install();
+    queue::install();
     auto *window = qobject_cast<QMainWindow *>(platform::widget(mainWindow));
     if (!window)
         return;

@@ -5,32 +5,14 @@
 #include "platform/win32/win32_api.h"
 
 #include "platform/test_seam.h"
+#include "platform/test_seam_queue.h"
 #include "platform/win32/test_seam_win32.h"
 
 #include <cstdio>
-#include <deque>
 
 namespace seam {
 
 namespace {
-
-struct QueuedAction {
-    std::string templateName;   // "" for any dialog
-    DialogAction action;
-};
-
-struct SeamState {
-    std::deque<QueuedAction> queue;
-    std::vector<std::string> shown;
-    std::vector<std::string> unexpected;
-    std::vector<ShownMessageBox> messageBoxes;
-};
-
-SeamState &state()
-{
-    static SeamState instance;
-    return instance;
-}
 
 HWND dialogWindow(const DialogDriver &driver) { return platform::hwnd(driver.dialog); }
 
@@ -145,61 +127,16 @@ void pressVirtualKey(HWND dialog, UINT key, unsigned modifiers)
     SetKeyboardState(saved);
 }
 
-// Ends a dialog that no test action ended: Esc first, as a person would, and by force when its
-// procedure ignores even that, so that no test waits for ever.
-void cancel(platform::RunningDialog &dialog)
-{
-    DialogDriver driver{platform::handle(dialog.window)};
-    if (!dialog.ended)
-        driver.pressEscape();
-    if (!dialog.ended)
-        EndDialog(platform::handle(dialog.window), -1);
-}
-
 void dialogShown(platform::RunningDialog &dialog)
 {
-    SeamState &seam = state();
-    seam.shown.push_back(dialog.templateName);
-    SetForegroundWindow(dialog.window);
-    if (dialog.ended)
-        return;
-    if (seam.queue.empty()) {
-        seam.unexpected.push_back(dialog.templateName);
-        cancel(dialog);
-        return;
-    }
-    QueuedAction next = std::move(seam.queue.front());
-    seam.queue.pop_front();
-    if (!next.templateName.empty() && next.templateName != dialog.templateName) {
-        seam.unexpected.push_back(dialog.templateName + " (expected " + next.templateName + ")");
-        cancel(dialog);
-        return;
-    }
-    DialogDriver driver{platform::handle(dialog.window)};
-    next.action(driver);
-    if (!dialog.ended) {
-        seam.unexpected.push_back(dialog.templateName + " (left open by its action)");
-        cancel(dialog);
-    }
-}
-
-bool messageBoxShown(const std::string &text, const std::string &caption, unsigned type)
-{
-    state().messageBoxes.push_back(ShownMessageBox{text, caption, type});
-    return true;
-}
-
-void install()
-{
-    platform::Hooks &hooks = platform::hooks();
-    if (!hooks.dialogShown)
-        hooks.dialogShown = dialogShown;
-    if (!hooks.messageBox)
-        hooks.messageBox = messageBoxShown;
+    HWND window = dialog.window;
+    queue::dialogShown(queue::ShownDialog{
+        platform::handle(window), dialog.templateName, [window] { SetForegroundWindow(window); },
+        [&dialog] { return dialog.ended; }, [window] { EndDialog(platform::handle(window), -1); }});
 }
 
 // The runner links the seam, so every test runs with it: no dialog waits for a person.
-const bool installed = (install(), true);
+const bool installed = (queue::install(), true);
 
 Rect rectOf(const RECT &r) { return Rect{r.left, r.top, r.right - r.left, r.bottom - r.top}; }
 
@@ -559,6 +496,8 @@ int DialogDriver::baseUnitY() const
 
 bool DialogDriver::saveImage(const std::string &pngPath) const { return saveWindowImage(dialogWindow(*this), pngPath); }
 
+void queue::install() { installInto(platform::hooks(), seam::dialogShown); }
+
 // ---- window state -------------------------------------------------------------------------------------
 
 bool isEnabled(Handle window) { return window && IsWindowEnabled(platform::hwnd(window)); }
@@ -654,45 +593,13 @@ std::vector<std::string> menuItemTitles(Handle window, int popupIndex)
     return titles;
 }
 
-// ---- queue and logs -----------------------------------------------------------------------------------
-
-void onNextDialog(DialogAction action)
-{
-    install();
-    state().queue.push_back(QueuedAction{std::string(), std::move(action)});
-}
-
-void expectDialog(const std::string &templateName, DialogAction action)
-{
-    install();
-    state().queue.push_back(QueuedAction{templateName, std::move(action)});
-}
-
-std::vector<std::string> unexpectedDialogs() { return state().unexpected; }
-
-std::vector<std::string> shownDialogs() { return state().shown; }
-
 void setWindowsDirectory(const std::string &utf8) { platform::hooks().windowsDirectory = utf8; }
-
-void reset()
-{
-    install();
-    SeamState &seam = state();
-    seam.queue.clear();
-    seam.shown.clear();
-    seam.unexpected.clear();
-    seam.messageBoxes.clear();
-}
-
-int pendingActions() { return static_cast<int>(state().queue.size()); }
-
-std::vector<ShownMessageBox> shownMessageBoxes() { return state().messageBoxes; }
 
 // ---- the main window ------------------------------------------------------------------------------------
 
 void chooseMenuItem(Handle mainWindow, int commandId)
 {
-    install();
+    queue::install();
     HWND window = platform::hwnd(mainWindow);
     HMENU bar = mainWindow ? GetMenu(window) : nullptr;
     if (!bar || !IsWindowEnabled(window))
