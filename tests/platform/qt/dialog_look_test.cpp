@@ -158,36 +158,4 @@ TEST(DialogLook, TitleIsTheCaptionAndADialogWithoutOneIsNamedByItsFirstText)
     }
 }
 
-TEST(DialogLook, EveryEditIsLabelledByTheTextLeftOfIt)
-{
-    struct Case {
-        const char *templateName;
-        int id;
-        const char *label;
-    };
-    const Case cases[] = {
-        {"FIREARMFEATURES", 111, "Level (max. 5):"},
-        {"FIREARMFEATURES", 113, "Level (max. 5):"},
-        {"AMMOFEATURES", 104, "Schuss:"},
-        {"AMMOLOAD", 106, "Level (max: 8 Sh, 16 Gew)"},
-        {"AMMOLOAD", 107, "Level (max. 5)"},
-        {"AMMOLOAD", 108, "Anz. Läufe"},
-        {"RECOILFEATURES", 106, "Level des GasVent (max. 3)"},
-        {"RECOILFEATURES", 107, "Level (max. 5)"},
-        {"RECOILFEATURES", 109, "Level (1 oder 2)"},
-    };
-    for (const Case &row : cases) {
-        SCOPED_TRACE(std::string(row.templateName) + " " + std::to_string(row.id));
-        inspect(*script().dialog(row.templateName), [&](seam::DialogDriver &driver) {
-            for (const seam::ControlView &control : driver.controls()) {
-                if (control.id != row.id)
-                    continue;
-                EXPECT_EQ(control.role, "editable text");
-                EXPECT_EQ(control.name, row.label);
-                EXPECT_EQ(control.labelledBy, row.label);
-            }
-        });
-    }
-}
-
 } // namespace

@@ -278,37 +278,18 @@ TEST_F(DialogTest, WindowTextWithNoRoomCopiesNothing)
 
 // ---- ending a dialog -----------------------------------------------------------------------------------
 
-TEST_F(DialogTest, EachWayOfEndingGivesItsCommand)
+// The other ways of ending a dialog are held for every backend in tests/platform/dialog_behaviour_test.cpp.
+TEST_F(DialogTest, EnterPressesTheFocusedPushButton)
 {
-    struct Case {
-        const char *name;
-        const char *templateName;
-        std::function<void(seam::DialogDriver &)> act;
-        int command;
-    };
-    const Case cases[] = {
-        {"Esc", "FIREARMFEATURES", [](seam::DialogDriver &d) { d.pressEscape(); }, IDCANCEL},
-        {"close box", "FIREARMFEATURES", [](seam::DialogDriver &d) { d.clickCloseBox(); }, IDCANCEL},
-        {"Alt+F4", "FIREARMFEATURES", [](seam::DialogDriver &d) { d.altF4(); }, IDCANCEL},
-        {"Alt+F4 in an edit", "FIREARMFEATURES", [](seam::DialogDriver &d) { d.type(111, "3"); d.altF4(); }, IDCANCEL},
-        {"Esc in an edit", "FIREARMFEATURES", [](seam::DialogDriver &d) { d.type(111, "3"); d.pressEscape(); }, IDCANCEL},
-        {"Esc on a check box", "FIREARMFEATURES", [](seam::DialogDriver &d) { d.pressKey(seam::Key::Tab); d.pressEscape(); }, IDCANCEL},
-        {"Enter presses the default button", "FIREARMFEATURES", [](seam::DialogDriver &d) { d.pressEnter(); }, IDOK},
-        {"Enter in an edit", "FIREARMFEATURES", [](seam::DialogDriver &d) { d.type(113, "2"); d.pressEnter(); }, IDOK},
-        {"Enter on the focused push button", "TESTDIALOG",
-         [](seam::DialogDriver &d) { d.click(9); d.pressKey(seam::Key::Tab); d.pressEnter(); }, 7},
-        {"Enter presses the focused OK, not the default Cancel", "ENDE", [](seam::DialogDriver &d) { d.pressEnter(); }, IDOK},
-        {"the Cancel button", "ENDE", [](seam::DialogDriver &d) { d.click(IDCANCEL); }, IDCANCEL},
-    };
-    for (const Case &row : cases) {
-        SCOPED_TRACE(row.name);
-        received.clear();
-        seam::expectDialog(row.templateName, row.act);
-        const DialogTemplate t = std::string(row.templateName) == "TESTDIALOG" ? testTemplate() : scriptTemplate(row.templateName);
-        const int result = seam::runDialog(t, nullptr, recordingProc);
-        EXPECT_EQ(commands(), std::vector<int>{row.command});
-        EXPECT_EQ(result, 100 + row.command);
-    }
+    received.clear();
+    seam::expectDialog("TESTDIALOG", [](seam::DialogDriver &d) {
+        d.click(9);
+        d.pressKey(seam::Key::Tab);
+        d.pressEnter();
+    });
+    const int result = seam::runDialog(testTemplate(), nullptr, recordingProc);
+    EXPECT_EQ(commands(), std::vector<int>{7});
+    EXPECT_EQ(result, 100 + 7);
 }
 
 TEST_F(DialogTest, ButtonsShowTheStandardLabels)

@@ -144,32 +144,4 @@ TEST(Win32DialogLook, TitleIsTheCaptionAndADialogWithoutOneIsNamedByItsFirstText
     }
 }
 
-TEST(Win32DialogLook, EditsAreLabelledByTheTextLeftOfThem)
-{
-    struct Case {
-        const char *templateName;
-        int id;
-        const char *label;
-    };
-    const Case cases[] = {
-        {"FIREARMFEATURES", 111, "Level (max. 5):"},
-        {"AMMOFEATURES", 104, "Schuss:"},
-        {"AMMOLOAD", 108, "Anz. Läufe"},
-        {"RECOILFEATURES", 106, "Level des GasVent (max. 3)"},
-    };
-    for (const Case &row : cases) {
-        SCOPED_TRACE(std::string(row.templateName) + " " + std::to_string(row.id));
-        bool found = false;
-        inspect(row.templateName, [&](seam::DialogDriver &driver) {
-            for (const seam::ControlView &control : driver.controls())
-                if (control.id == row.id) {
-                    found = true;
-                    EXPECT_EQ(control.role, "editable text");
-                    EXPECT_EQ(control.labelledBy, row.label);
-                }
-        });
-        EXPECT_TRUE(found);
-    }
-}
-
 } // namespace

@@ -57,36 +57,6 @@ protected:
     }
 };
 
-TEST_F(Win32DialogTest, EachWayOfEndingGivesItsCommand)
-{
-    struct Case {
-        const char *name;
-        const char *templateName;
-        std::function<void(seam::DialogDriver &)> act;
-        int command;
-    };
-    const Case cases[] = {
-        {"Esc", "FIREARMFEATURES", [](seam::DialogDriver &d) { d.pressEscape(); }, IDCANCEL},
-        {"close box", "FIREARMFEATURES", [](seam::DialogDriver &d) { d.clickCloseBox(); }, IDCANCEL},
-        {"Alt+F4", "FIREARMFEATURES", [](seam::DialogDriver &d) { d.altF4(); }, IDCANCEL},
-        {"Esc in an edit", "FIREARMFEATURES", [](seam::DialogDriver &d) { d.type(111, "3"); d.pressEscape(); }, IDCANCEL},
-        {"Enter presses the default button", "FIREARMFEATURES", [](seam::DialogDriver &d) { d.pressEnter(); }, IDOK},
-        {"Enter in an edit", "FIREARMFEATURES", [](seam::DialogDriver &d) { d.type(113, "2"); d.pressEnter(); }, IDOK},
-        {"Enter after choosing a caliber", "CALLP", [](seam::DialogDriver &d) { d.click(IDC_CALIBER_2); d.pressEnter(); }, IDOK},
-        {"Enter presses the focused OK, not the default Cancel", "ENDE", [](seam::DialogDriver &d) { d.pressEnter(); }, IDOK},
-        {"Tab to Cancel, then Enter", "ENDE", [](seam::DialogDriver &d) { d.pressKey(seam::Key::Tab); d.pressEnter(); }, IDCANCEL},
-        {"Space on the focused button", "ENDE", [](seam::DialogDriver &d) { d.pressKey(seam::Key::Space); }, IDOK},
-        {"a click on Cancel", "ENDE", [](seam::DialogDriver &d) { d.click(IDCANCEL); }, IDCANCEL},
-    };
-    for (const Case &row : cases) {
-        SCOPED_TRACE(row.name);
-        received.clear();
-        EXPECT_EQ(run(row.templateName, row.act), row.command);
-        ASSERT_FALSE(received.empty());
-        EXPECT_EQ(received.back(), row.command);
-    }
-}
-
 TEST_F(Win32DialogTest, RadioButtonsExcludeEachOtherOnlyWithinTheirGroupRange)
 {
     struct Case {
