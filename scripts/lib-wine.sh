@@ -18,26 +18,28 @@ wine_new_prefix() {
   wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f </dev/null >>"$1" 2>&1
 }
 
-# start_xvfb LOG: starts Xvfb on the first free display from 90 on, with its output in LOG, exports
-# DISPLAY and leaves the server's process id in xvfb_pid for the caller to end. Fails when no display
-# could be started.
+# start_xvfb LOG: starts Xvfb on a display number the server picks itself (-displayfd: it takes the first
+# free one and writes it back, so two runs started together cannot pick the same), with its output in
+# LOG, exports DISPLAY and leaves the server's process id in xvfb_pid for the caller to end. Fails when no
+# display could be started.
 start_xvfb() {
-  local log="$1" number
+  local log="$1" numberfile
   xvfb_pid=""
-  for number in $(seq 90 189); do
-    if [ ! -e "/tmp/.X${number}-lock" ] && [ ! -e "/tmp/.X11-unix/X${number}" ]; then
-      Xvfb ":$number" -screen 0 1280x1024x24 -nolisten tcp >"$log" 2>&1 &
-      xvfb_pid=$!
-      for _ in $(seq 1 100); do
-        [ -e "/tmp/.X11-unix/X${number}" ] && break
-        sleep 0.05
-      done
-      if kill -0 "$xvfb_pid" 2>/dev/null; then
-        export DISPLAY=":$number"
-        return 0
-      fi
-      xvfb_pid=""
-    fi
+  numberfile="$(mktemp "${TMPDIR:-/tmp}/varnholt-display-XXXXXX")"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$numberfile" >"$log" 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 1 200); do
+    [ -s "$numberfile" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.05
   done
+  if [ -s "$numberfile" ] && kill -0 "$xvfb_pid" 2>/dev/null; then
+    export DISPLAY=":$(tr -d '[:space:]' <"$numberfile")"
+    rm -f "$numberfile"
+    return 0
+  fi
+  rm -f "$numberfile"
+  kill "$xvfb_pid" 2>/dev/null || true
+  xvfb_pid=""
   return 1
 }

@@ -39,7 +39,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A display of our own: the first free number from 90 on.
+# A display of our own, numbered by the X server.
 if [ -z "${WINE_RUN_DISPLAY:-}" ]; then
   start_xvfb "$root/xvfb.log" || { echo "wine-run: no X display could be started" >&2; exit 2; }
 else
