@@ -10,10 +10,22 @@ wine_settings() {
   unset WAYLAND_DISPLAY
 }
 
+# The fonts a Windows system has in its Fonts folder and the program relies on: Tahoma, the dialogs' font.
+# Debian's Wine carries its own Tahoma (fonts-wine) but does not load it from /usr/share/wine/fonts, so
+# without this "Tahoma" becomes whatever fontconfig offers on the machine (DejaVu Sans, or Liberation Sans
+# where fonts-liberation is installed), and the dialogs' metrics would depend on the machine's fonts.
+wine_fonts=(/usr/share/wine/fonts/tahoma.ttf /usr/share/wine/fonts/tahomabd.ttf)
+
 # wine_new_prefix LOG: makes the prefix, with unmanaged windows (Wine waits about 2 s for a window manager
-# on every hidden window otherwise) and no crash dialog that waits for a click; the output goes to LOG.
+# on every hidden window otherwise), no crash dialog that waits for a click, and Tahoma in its Fonts
+# folder; the output goes to LOG. Fails when Wine's Tahoma is missing (package fonts-wine).
 wine_new_prefix() {
+  local font
+  for font in "${wine_fonts[@]}"; do
+    [ -f "$font" ] || { echo "wine: $font is missing (package fonts-wine)" >&2; return 1; }
+  done
   wine wineboot -i </dev/null >>"$1" 2>&1
+  cp "${wine_fonts[@]}" "$WINEPREFIX/drive_c/windows/Fonts/"
   wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >>"$1" 2>&1
   wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f </dev/null >>"$1" 2>&1
 }
