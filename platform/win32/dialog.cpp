@@ -74,7 +74,7 @@ std::vector<DWORD> withDialogFont(const void *resource, DWORD size)
             const auto *from = static_cast<const BYTE *>(what);
             bytes.insert(bytes.end(), from, from + count);
         };
-        const WORD points = dialogFontPoints;
+        const WORD points = dialogLayoutPoints;
         append(&points, sizeof points);
         if (extended) {
             const WORD weight = FW_NORMAL;
@@ -97,6 +97,32 @@ std::vector<DWORD> withDialogFont(const void *resource, DWORD size)
 
 // ---- the one dialog procedure ------------------------------------------------------------------------------
 
+// The message through which a dialog sets its controls' font again after the system has scaled the
+// dialog to another monitor's resolution (which hands the controls the scaled layout font).
+constexpr UINT refontMessage = WM_APP + 0x5EB;
+
+// Gives every control the text font: the dialog's own font (the layout font) at dialogTextPoints, at the
+// resolution the dialog font was made for.
+void setTextFont(HWND window, RunningDialog &dialog)
+{
+    LOGFONTW description{};
+    auto *layoutFont = reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0));
+    if (!layoutFont || !GetObjectW(layoutFont, sizeof description, &description))
+        return;
+    const LONG layoutHeight = description.lfHeight < 0 ? -description.lfHeight : description.lfHeight;
+    description.lfHeight = -MulDiv(static_cast<int>(layoutHeight), dialogTextPoints, dialogLayoutPoints);
+    description.lfWidth = 0;
+    HFONT font = CreateFontIndirectW(&description);
+    if (!font)
+        return;
+    for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    if (dialog.textFont)
+        DeleteObject(dialog.textFont);
+    dialog.textFont = font;
+    InvalidateRect(window, nullptr, TRUE);
+}
+
 // A dialog without a caption bar is still named, by its first text, for screen readers and the task list.
 void nameByFirstText(HWND dialog)
 {
@@ -116,6 +142,7 @@ INT_PTR CALLBACK dialogTrampoline(HWND window, UINT message, WPARAM wParam, LPAR
         auto *dialog = reinterpret_cast<RunningDialog *>(lParam);
         SetWindowLongPtrW(window, DWLP_USER, lParam);
         dialog->window = window;
+        setTextFont(window, *dialog);
         nameByFirstText(window);
         bool defaultFocus = dialog->procedure ? dialog->procedure(handle(window), message, wParam, 0) : true;
         if (defaultFocus && !dialog->ended) {
@@ -138,6 +165,14 @@ INT_PTR CALLBACK dialogTrampoline(HWND window, UINT message, WPARAM wParam, LPAR
     RunningDialog *dialog = runningDialog(window);
     if (!dialog)
         return FALSE;
+    if (message == WM_DPICHANGED) {
+        PostMessageW(window, refontMessage, 0, 0);
+        return FALSE;   // the system scales the dialog and its layout font
+    }
+    if (message == refontMessage) {
+        setTextFont(window, *dialog);
+        return TRUE;
+    }
     if (message == shownMessage) {
         // The dialog manager shows a modal dialog once its queue is empty; the seam acts on it shown.
         if (!IsWindowVisible(window)) {
@@ -185,6 +220,8 @@ int runDialog(const std::string &templateName, HWND owner, DialogProc procedure)
     const INT_PTR result = DialogBoxIndirectParamW(instance(), reinterpret_cast<const DLGTEMPLATE *>(dialogTemplate.data()),
                                                    owner, dialogTrampoline, reinterpret_cast<LPARAM>(&dialog));
     runningDialogs().erase(std::find(runningDialogs().begin(), runningDialogs().end(), &dialog));
+    if (dialog.textFont)
+        DeleteObject(dialog.textFont);
     return static_cast<int>(result);
 }
 

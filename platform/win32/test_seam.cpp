@@ -200,7 +200,7 @@ SIZE textNeed(HWND control, platform::Kind kind)
     GetClientRect(control, &client);
     HDC dc = GetDC(control);
     HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
-    RECT need{0, 0, client.right, 0};
+    RECT need{0, 0, client.right - seam::textMargin(client.right), 0};
     SIZE result{0, 0};
     if (kind == platform::Kind::Static) {
         const LONG style = GetWindowLongW(control, GWL_STYLE) & 0x0F;

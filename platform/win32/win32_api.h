@@ -62,9 +62,13 @@ HINSTANCE instance();
 // "BorStatic", "BorShade") and the common controls, once; false when one of them cannot be registered.
 bool registerControlClasses(std::string *reason = nullptr);
 
-// The font every dialog gets in place of the system font, and its size in points.
+// The font every dialog gets in place of the system font. The templates were laid out for the classic
+// bold system font, whose texts are about a quarter narrower than its dialog units; so the dialog units
+// come from Tahoma at dialogLayoutPoints and the controls draw their texts in Tahoma at dialogTextPoints,
+// which gives every text of the script its room with a margin, as on the classic system.
 inline constexpr const wchar_t *dialogFontName = L"Tahoma";
-inline constexpr WORD dialogFontPoints = 10;
+inline constexpr WORD dialogLayoutPoints = 12;
+inline constexpr WORD dialogTextPoints = 9;
 
 // The layer's own "kind" of a control, from its class and style, as the Qt backend reads the templates.
 enum class Kind { PushButton, CheckBox, RadioButton, Static, Frame, HorizontalLine, VerticalLine, Edit, Other };
@@ -85,6 +89,7 @@ struct RunningDialog {
     HWND window = nullptr;
     bool ended = false;
     int result = 0;
+    HFONT textFont = nullptr;   // the controls' font, the dialog's own; deleted when the dialog has ended
 };
 
 // The running dialog of a window (the dialog itself), nullptr for any other window.

@@ -79,7 +79,7 @@ TEST(Win32DialogLook, EveryTemplateIsRenderedAndEveryTextFitsItsControl)
                 EXPECT_LE(control.rect.y + control.rect.height, client.height) << what << " reaches past the dialog";
                 if (control.textWidth == 0)
                     continue;
-                EXPECT_LE(control.textWidth, control.rect.width) << what;
+                EXPECT_LE(control.textWidth + seam::textMargin(control.rect.width), control.rect.width) << what;
                 EXPECT_LE(control.textHeight, control.rect.height) << what;
             }
         });
@@ -90,10 +90,11 @@ TEST(Win32DialogLook, EveryTemplateIsRenderedAndEveryTextFitsItsControl)
 TEST(Win32DialogLook, DialogFontGivesBaseUnitsCloseToTheClassicOnes)
 {
     inspect("FIREARMFEATURES", [](seam::DialogDriver &driver) {
-        EXPECT_GE(driver.baseUnitX(), 6);
+        // The classic system font's are 8 x 16; the layout font is a little larger at 96 dpi.
+        EXPECT_GE(driver.baseUnitX(), 8);
         EXPECT_LE(driver.baseUnitX(), 10);
-        EXPECT_GE(driver.baseUnitY(), 13);
-        EXPECT_LE(driver.baseUnitY(), 18);
+        EXPECT_GE(driver.baseUnitY(), 16);
+        EXPECT_LE(driver.baseUnitY(), 20);
     });
 }
 
