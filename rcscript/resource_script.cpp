@@ -2,8 +2,8 @@
 // templates, with a small preprocessor for the #include'd headers and their #define constants. It gives
 // the styles a standard resource compiler gives, and reports the first error with its file and line.
 // This file holds the resource statements and the public entry; rc_reader.h names the other stages.
-#include "platform/qt/resource_script.h"
-#include "platform/qt/rc_reader.h"
+#include "rcscript/resource_script.h"
+#include "rcscript/rc_reader.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,6 +1,6 @@
 // Tests of the resource-script reader: the statements and the styles they imply, the preprocessor,
 // menus and icons, and the line and message of every kind of broken script.
-#include "platform/qt/resource_script.h"
+#include "rcscript/resource_script.h"
 
 #include <gtest/gtest.h>
 
