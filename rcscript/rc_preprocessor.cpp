@@ -74,19 +74,14 @@ void Reader::fail(int file, int line, std::string reason)
     pending_.clear();
 }
 
-// Skips blanks and comments; stops before a newline when asked (directive lines), else counts lines.
-void Reader::skipBlanks(Source &s, bool stopAtNewline)
+// Skips blanks and comments up to the next token or the end of the line (a block comment may span
+// lines, which it counts).
+void Reader::skipBlanks(Source &s)
 {
     while (!s.atEnd()) {
         const char c = s.peek();
         if (c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v') {
             ++s.pos;
-        } else if (c == '\n') {
-            if (stopAtNewline)
-                return;
-            ++s.pos;
-            ++s.line;
-            s.lineStart = true;
         } else if (c == '/' && s.peek(1) == '/') {
             while (!s.atEnd() && s.peek() != '\n')
                 ++s.pos;
@@ -116,7 +111,7 @@ void Reader::skipLineLoosely(Source &s)
     while (!failed_ && !s.atEnd() && s.peek() != '\n') {
         const char c = s.peek();
         if (c == '/' && (s.peek(1) == '*' || s.peek(1) == '/')) {
-            skipBlanks(s, true);
+            skipBlanks(s);
         } else if (c == '"') {
             ++s.pos;
             while (!s.atEnd() && s.peek() != '\n' && s.peek() != '"')
@@ -261,7 +256,7 @@ Token Reader::nextToken()
         if (sources_.empty())
             break;
         Source &s = sources_.back();
-        skipBlanks(s, true);
+        skipBlanks(s);
         if (failed_)
             break;
         if (s.atEnd()) {
@@ -354,7 +349,7 @@ void Reader::expandMacro(const Token &use, std::vector<Token> &out, std::vector<
 
 std::string Reader::lexDirectiveName(Source &s)
 {
-    skipBlanks(s, true);
+    skipBlanks(s);
     std::string name;
     while (!s.atEnd() && isIdentChar(s.peek()))
         name += s.text[s.pos++];
@@ -365,7 +360,7 @@ std::vector<Token> Reader::lexRestOfLine(Source &s)
 {
     std::vector<Token> tokens;
     for (;;) {
-        skipBlanks(s, true);
+        skipBlanks(s);
         if (failed_ || s.atEnd() || s.peek() == '\n')
             break;
         tokens.push_back(lexToken(s));
@@ -448,7 +443,7 @@ bool Reader::evaluateCondition(Source &s, int line)
 
 void Reader::includeFile(Source &s, int line)
 {
-    skipBlanks(s, true);
+    skipBlanks(s);
     const char open = s.peek();
     if (open != '"' && open != '<') {
         fail(s.file, line, "expected a file name after #include");
@@ -519,8 +514,6 @@ void Reader::directive(Source &s)
         pragmaDirective(s, line);
     else if (name == "error")
         errorDirective(s, line);
-    else if (name.empty() || name == "line" || name == "warning")
-        skipLineLoosely(s);   // they mean nothing to the reader
     else
         fail(s.file, line, "unknown preprocessor directive #" + name);
 }
@@ -677,7 +670,7 @@ void Reader::pragmaDirective(Source &s, int line)
 // #error message: fails with the message.
 void Reader::errorDirective(Source &s, int line)
 {
-    skipBlanks(s, true);
+    skipBlanks(s);
     std::string message;
     while (!s.atEnd() && s.peek() != '\n')
         message += s.text[s.pos++];

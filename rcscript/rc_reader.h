@@ -129,7 +129,7 @@ private:
     void fail(int file, int line, std::string reason);
     void fail(const Token &at, std::string reason) { fail(at.file, at.line, std::move(reason)); }
     Token nextToken();
-    void skipBlanks(Source &s, bool stopAtNewline);
+    void skipBlanks(Source &s);
     Token lexToken(Source &s);
     void lexString(Source &s, Token &t);
     void skipLineLoosely(Source &s);
