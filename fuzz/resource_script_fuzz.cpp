@@ -1,6 +1,6 @@
 // Fuzz target of the resource-script reader: any bytes as a script. The reader must neither crash nor
 // hang, and must give either templates or an error that names a file and a line of at least 1.
-#include "platform/qt/resource_script.h"
+#include "rcscript/resource_script.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs every libFuzzer target of a fuzz build for a bounded time, all at once, each from its seed corpus
-# in fuzz/corpus/<name>/ (and its dictionary fuzz/<name>.dict when there is one). New inputs go to a
+# in fuzz/corpus/<name>/ and the seeds the build made from the program's own files in
+# <build>/fuzz/seeds/<name>/ (and its dictionary fuzz/<name>.dict when there is one). New inputs go to a
 # scratch corpus in the build folder, never into the repository; a finding is kept there and fails.
 # Usage: scripts/run-fuzzers.sh [build-folder] [seconds-per-target]
 set -euo pipefail
@@ -22,7 +23,9 @@ for target in "${targets[@]}"; do
   mkdir -p "$work/corpus" "$work/artifacts"
   options=(-max_total_time="$seconds" -timeout=10 -print_final_stats=1 -artifact_prefix="$work/artifacts/")
   [ -f "fuzz/$name.dict" ] && options+=(-dict="fuzz/$name.dict")
-  "$target" "${options[@]}" "$work/corpus" "fuzz/corpus/$name" >"$work/log" 2>&1 &
+  seeds=("fuzz/corpus/$name")
+  [ -d "$build/fuzz/seeds/$name" ] && seeds+=("$build/fuzz/seeds/$name")
+  "$target" "${options[@]}" "$work/corpus" "${seeds[@]}" >"$work/log" 2>&1 &
   pids+=($!)
   names+=("$name")
 done

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/platform.h"
-#include "platform/qt/resource_script.h"
+#include "rcscript/resource_script.h"
 
 namespace seam {
 

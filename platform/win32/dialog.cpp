@@ -44,9 +44,10 @@ std::size_t skipField(const BYTE *data, std::size_t size, std::size_t offset)
     return 0;
 }
 
-// The DIALOG or DIALOGEX resource with DS_SETFONT and our font added to its header, the controls left
-// as they are. Templates without a font would get the system's bold font, in which several texts do
-// not fit their controls. A template that names a font keeps it. Empty when the resource is broken.
+// The DIALOG resource with DS_SETFONT and our font added to its header, the controls left as they
+// are. Templates without a font would get the system's bold font, in which several texts do not fit
+// their controls. The program's templates are DIALOG templates that name no font: an extended
+// template (DIALOGEX) or one with a font of its own is refused, as is a broken one (empty).
 std::vector<DWORD> withDialogFont(const void *resource, DWORD size)
 {
     const auto *data = static_cast<const BYTE *>(resource);
@@ -54,42 +55,31 @@ std::vector<DWORD> withDialogFont(const void *resource, DWORD size)
         return {};
     WORD signature = 0;
     std::memcpy(&signature, data + 2, sizeof signature);
-    const bool extended = signature == 0xFFFF;
-    const std::size_t styleOffset = extended ? 12 : 0;
-    std::size_t offset = extended ? 26 : 18;
+    DWORD style = 0;
+    std::memcpy(&style, data, sizeof style);
+    if (signature == 0xFFFF || (style & DS_SETFONT))
+        return {};
+    std::size_t offset = 18;
     for (int field = 0; field < 3 && offset; ++field)   // menu, class, title
         offset = skipField(data, size, offset);
     if (!offset)
         return {};
-    DWORD style = 0;
-    std::memcpy(&style, data + styleOffset, sizeof style);
 
     std::vector<BYTE> bytes(data, data + offset);
-    if (style & DS_SETFONT) {
-        bytes.assign(data, data + size);
-    } else {
-        style |= DS_SETFONT;
-        std::memcpy(bytes.data() + styleOffset, &style, sizeof style);
-        auto append = [&bytes](const void *what, std::size_t count) {
-            const auto *from = static_cast<const BYTE *>(what);
-            bytes.insert(bytes.end(), from, from + count);
-        };
-        const WORD points = dialogLayoutPoints;
-        append(&points, sizeof points);
-        if (extended) {
-            const WORD weight = FW_NORMAL;
-            const BYTE italic = 0, charset = DEFAULT_CHARSET;
-            append(&weight, sizeof weight);
-            append(&italic, 1);
-            append(&charset, 1);
-        }
-        append(dialogFontName, (std::wcslen(dialogFontName) + 1) * sizeof(wchar_t));
-        // The controls start on the next DWORD boundary in both templates, so their own alignment holds.
-        bytes.resize((bytes.size() + 3) & ~std::size_t(3), 0);
-        const std::size_t controls = (offset + 3) & ~std::size_t(3);
-        if (controls < size)
-            bytes.insert(bytes.end(), data + controls, data + size);
-    }
+    style |= DS_SETFONT;
+    std::memcpy(bytes.data(), &style, sizeof style);
+    auto append = [&bytes](const void *what, std::size_t count) {
+        const auto *from = static_cast<const BYTE *>(what);
+        bytes.insert(bytes.end(), from, from + count);
+    };
+    const WORD points = dialogLayoutPoints;
+    append(&points, sizeof points);
+    append(dialogFontName, (std::wcslen(dialogFontName) + 1) * sizeof(wchar_t));
+    // The controls start on the next DWORD boundary, so their own alignment holds.
+    bytes.resize((bytes.size() + 3) & ~std::size_t(3), 0);
+    const std::size_t controls = (offset + 3) & ~std::size_t(3);
+    if (controls < size)
+        bytes.insert(bytes.end(), data + controls, data + size);
     std::vector<DWORD> aligned((bytes.size() + 3) / 4, 0);
     std::memcpy(aligned.data(), bytes.data(), bytes.size());
     return aligned;

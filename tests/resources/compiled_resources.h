@@ -16,7 +16,7 @@
 
 #include <unistd.h>
 
-#include "platform/qt/resource_script.h"
+#include "rcscript/resource_script.h"
 
 namespace rt {
 

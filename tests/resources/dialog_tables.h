@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/qt/resource_script.h"
+#include "rcscript/resource_script.h"
 
 namespace rt {
 

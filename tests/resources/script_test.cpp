@@ -3,7 +3,7 @@
 // compiler on every dialog and control.
 #include <gtest/gtest.h>
 
-#include "platform/qt/resource_script.h"
+#include "rcscript/resource_script.h"
 #include "tests/resources/compiled_resources.h"
 #include "tests/resources/dialog_tables.h"
 

@@ -2,9 +2,9 @@
 // to build/<dir>/dialogs/<NAME>.png, every text fits its control, every control has its role and name,
 // and every edit is named by the text left of it.
 #include "platform/platform.h"
-#include "platform/qt/resource_script.h"
 #include "platform/test_seam.h"
 #include "platform/qt/test_seam_qt.h"
+#include "rcscript/resource_script.h"
 #include "resources/win_styles.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // Dialogs built from templates, driven through the test seam on the real widgets: radio groups, check
 // states, typed and pasted text in code page 1252, the ways a dialog ends, focus and tab order.
 #include "platform/platform.h"
-#include "platform/qt/resource_script.h"
 #include "platform/test_seam.h"
 #include "platform/qt/test_seam_qt.h"
+#include "rcscript/resource_script.h"
 #include "resources/win_styles.h"
 
 #include <gtest/gtest.h>

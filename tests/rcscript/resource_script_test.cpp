@@ -1,6 +1,6 @@
 // Tests of the resource-script reader: the statements and the styles they imply, the preprocessor,
 // menus and icons, and the line and message of every kind of broken script.
-#include "platform/qt/resource_script.h"
+#include "rcscript/resource_script.h"
 
 #include <gtest/gtest.h>
 
@@ -121,6 +121,14 @@ TEST(ResourceScript, ControlStatementsGiveTheirClassesAndImpliedStyles)
          0x50020000, 0, "n", 26, -5, 10, 16, 8},
         {"statement words in any case", "ltext \"k\", 1, 1, 1, 1, 1, not WS_GROUP", "STATIC", 0x50000000, 0, "k", 1,
          1, 1, 1, 1},
+        {"AUTO3STATE", "AUTO3STATE \"D\", 115, 1, 1, 1, 1", "BUTTON", 0x50010006, 0, "D", 115, 1, 1, 1, 1},
+        {"STATE3", "STATE3 \"D\", 116, 1, 1, 1, 1", "BUTTON", 0x50010005, 0, "D", 116, 1, 1, 1, 1},
+        {"CONTROL with the bare class word static", "CONTROL \"s\", 117, static, SS_CENTER, 1, 1, 1, 1", "STATIC",
+         0x50000001, 0, "s", 117, 1, 1, 1, 1},
+        {"ICON with size", "ICON \"ICON_1\", 118, 3, 4, 20, 21", "STATIC", 0x50000003, 0, "ICON_1", 118, 3, 4, 20, 21},
+        {"quotients and remainders, also by minus one",
+         "CONTROL \"x\", 119, \"C\", 100 / 7 | 100 % 7 << 8 | -4 / -1 << 16 | 7 % -1, 1, 1, 1, 1", "C", 0x5004020E, 0,
+         "x", 119, 1, 1, 1, 1},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
@@ -161,6 +169,8 @@ TEST(ResourceScript, TextsKeepQuotesEscapesAndUtf8)
         {"UTF-8 passes through", "\"Größe & Gewicht ÄÖÜ\"", "Größe & Gewicht ÄÖÜ"},
         {"comment characters inside a string", R"("/* kein */ // Kommentar")", "/* kein */ // Kommentar"},
         {"wide literal", R"(L"breit")", "breit"},
+        {"carriage return escape", R"("a\rb")", "a\rb"},
+        {"three- and four-byte UTF-8 pass through", "\"5 € – 𝄞\"", "5 € – 𝄞"},
         {"empty", R"("")", ""},
     };
     for (const Row &row : rows) {
@@ -279,6 +289,10 @@ TEST(ResourceScript, PreprocessorIncludesDefinesAndConditionals)
          "/*\n#ifdef NOPE\n*/\nLTEXT \"x\", 8, 0, 0, 1, 1 /* #endif */", 8},
         {"other pragmas and a code page of UTF-8",
          "#pragma code_page(65001)\n#pragma warning(disable: 4)\nLTEXT \"x\", 9, 0, 0, 1, 1", 9},
+        {"not, unary plus and an undefined name in a condition",
+         "#if !defined(NOPE) && +2 > 1 && NOPE == 0\nLTEXT \"x\", 10, 0, 0, 1, 1\n#endif", 10},
+        {"a comment in an unread branch hides a directive",
+         "#if 0\nLTEXT /* over\n#endif */\n#endif\nLTEXT \"x\", 11, 0, 0, 1, 1", 11},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
@@ -450,6 +464,12 @@ TEST(ResourceScript, BrokenScriptsGiveFileLineAndReason)
         {"deep menu", deepMenu, 1, "test.rc", "menus nested too deeply"},
         {"exponential macro", bigMacro, 31, "test.rc", "macro expansion too large"},
         {"invalid UTF-8", "D DIALOG 0, 0, 1, 1\nCAPTION \"\xC3\x28\"\nBEGIN END", 2, "test.rc",
+         "invalid UTF-8 in a string"},
+        {"UTF-8 of a surrogate", "D DIALOG 0, 0, 1, 1\nCAPTION \"\xED\xA0\x80\"\nBEGIN END", 2, "test.rc",
+         "invalid UTF-8 in a string"},
+        {"UTF-8 cut short", "D DIALOG 0, 0, 1, 1\nCAPTION \"a\xE2\x82\"\nBEGIN END", 2, "test.rc",
+         "invalid UTF-8 in a string"},
+        {"UTF-8 continuation byte alone", "D DIALOG 0, 0, 1, 1\nCAPTION \"\x80\"\nBEGIN END", 2, "test.rc",
          "invalid UTF-8 in a string"},
         {"bad number", "D DIALOG 0, 0, 12ab, 1 BEGIN END", 1, "test.rc", "bad number 12ab"},
         {"unexpected character", "D DIALOG 0, 0, 1, 1 BEGIN\nLTEXT \"x\", 1, 0, 0, 1, 1 @\nEND", 2, "test.rc",

@@ -1,5 +1,6 @@
 // The program's resource script read into templates: dialogs, menus and icons in the standard
-// resource-script syntax, with the #define constants of the headers it includes.
+// resource-script syntax, with the #define constants of the headers it includes. The Qt backend builds
+// its dialogs and menu from them; on Windows windres compiles the same script into the program.
 #pragma once
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 // The resource-script reader's expressions: integers as the resource compiler computes them, with C
 // precedence. In #if lines also the comparisons and logic operators, and a name that is not defined
 // counts 0. Numbers, coordinates and styles of the statements are read through them.
-#include "platform/qt/rc_reader.h"
+#include "rcscript/rc_reader.h"
 
 namespace rc {
 

@@ -2,8 +2,8 @@
 // templates, with a small preprocessor for the #include'd headers and their #define constants. It gives
 // the styles a standard resource compiler gives, and reports the first error with its file and line.
 // This file holds the resource statements and the public entry; rc_reader.h names the other stages.
-#include "platform/qt/resource_script.h"
-#include "platform/qt/rc_reader.h"
+#include "rcscript/resource_script.h"
+#include "rcscript/rc_reader.h"
 
 #include <algorithm>
 #include <utility>
@@ -68,8 +68,6 @@ bool Reader::readText(std::string &out, std::string_view what, bool allowName)
         return false;
     if (current_.kind == Tok::String || (allowName && current_.kind == Tok::Ident)) {
         out = current_.text;
-    } else if (allowName && current_.kind == Tok::Number) {
-        out = std::to_string(current_.value);
     } else {
         fail(current_, "expected " + std::string(what) + " in quotes, found " + describe(current_));
         return false;
@@ -78,13 +76,10 @@ bool Reader::readText(std::string &out, std::string_view what, bool allowName)
     return true;
 }
 
+// The memory option of older scripts after a resource's type, which means nothing today.
 void Reader::skipMemoryOptions()
 {
-    static const char *const options[] = {"PRELOAD", "LOADONCALL", "MOVEABLE", "FIXED", "PURE",
-                                          "IMPURE", "DISCARDABLE", "SHARED", "NONSHARED"};
-    while (!failed_ && current_.kind == Tok::Ident &&
-           std::any_of(std::begin(options), std::end(options),
-                       [&](const char *o) { return equalsNoCase(current_.text, o); }))
+    while (!failed_ && isWord(current_, "DISCARDABLE"))
         advance();
 }
 
@@ -140,9 +135,6 @@ void Reader::dialog(const Token &name, bool extended, ResourceScript &script)
             number("the language");
             expectPunct(",", "after the language");
             number("the sublanguage");
-        } else if (isWord(current_, "CHARACTERISTICS") || isWord(current_, "VERSION")) {
-            advance();
-            number("a number");
         } else {
             break;
         }
@@ -229,7 +221,7 @@ void Reader::control(DialogTemplate &dialog, bool extended)
             c.className = current_.text;
             advance();
         } else if (current_.kind == Tok::Ident) {
-            static const char *const known[] = {"BUTTON", "STATIC", "EDIT", "LISTBOX", "SCROLLBAR", "COMBOBOX"};
+            static const char *const known[] = {"BUTTON", "STATIC", "EDIT"};   // the standard classes the layer builds
             const auto k = std::find_if(std::begin(known), std::end(known),
                                         [&](const char *n) { return equalsNoCase(current_.text, n); });
             if (k == std::end(known)) {
@@ -287,7 +279,7 @@ namespace {
 
 bool isMenuOption(const Token &t, MenuItemTemplate &item)
 {
-    static const char *const options[] = {"GRAYED", "INACTIVE", "CHECKED", "MENUBARBREAK", "MENUBREAK"};
+    static const char *const options[] = {"GRAYED", "INACTIVE", "CHECKED", "MENUBREAK"};
     if (isWord(t, "HELP")) {
         item.help = true;
         return true;
@@ -386,27 +378,17 @@ void Reader::icon(std::string name, ResourceScript &script)
 }
 
 // Resources the program does not use (string tables, version information, raw data, bitmaps, types
-// of its own) are passed over: a file name in quotes, or a BEGIN ... END block.
+// of its own) are passed over: a file name in quotes, or a BEGIN ... END block, which in version
+// information follows the fixed information.
 void Reader::skipResource(const Token &type)
 {
-    static const char *const blockTypes[] = {"STRINGTABLE", "VERSIONINFO", "ACCELERATORS", "RCDATA",
-                                             "MENUEX", "TOOLBAR", "DLGINIT", "TEXTINCLUDE",
-                                             "MESSAGETABLE", "DESIGNINFO"};
-    static const char *const fileTypes[] = {"BITMAP", "CURSOR", "FONT", "HTML", "MANIFEST"};
-    const bool block = type.kind == Tok::Ident &&
-                       std::any_of(std::begin(blockTypes), std::end(blockTypes),
-                                   [&](const char *t) { return equalsNoCase(type.text, t); });
-    const bool file = type.kind == Tok::Ident &&
-                      std::any_of(std::begin(fileTypes), std::end(fileTypes),
-                                  [&](const char *t) { return equalsNoCase(type.text, t); });
     skipMemoryOptions();
     if (current_.kind == Tok::String) {
         advance();
         return;
     }
-    if (file || (!block && !isBegin(current_))) {
-        fail(current_, file ? "expected a file name in quotes after " + type.text
-                            : "unknown resource type " + describe(type));
+    if (!isWord(type, "VERSIONINFO") && !isBegin(current_)) {
+        fail(current_, "unknown resource type " + describe(type));
         return;
     }
     while (!failed_ && !isBegin(current_)) {
@@ -535,12 +517,7 @@ const ResourceScript *programResources(ParseError *error)
             return p;
         }
         const IncludeResolver resolve = [](std::string_view name) -> std::optional<std::string> {
-            std::string_view bytes = embeddedFile(name);
-            if (bytes.empty()) {
-                const std::size_t slash = name.find_last_of("/\\");
-                if (slash != std::string_view::npos)
-                    bytes = embeddedFile(name.substr(slash + 1));
-            }
+            const std::string_view bytes = embeddedFile(name);
             if (bytes.empty())
                 return std::nullopt;
             return std::string(bytes);

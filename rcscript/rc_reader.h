@@ -4,7 +4,7 @@
 // Included by those files only.
 #pragma once
 
-#include "platform/qt/resource_script.h"
+#include "rcscript/resource_script.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -129,11 +129,21 @@ private:
     void fail(int file, int line, std::string reason);
     void fail(const Token &at, std::string reason) { fail(at.file, at.line, std::move(reason)); }
     Token nextToken();
-    void skipBlanks(Source &s, bool stopAtNewline);
+    void skipBlanks(Source &s);
     Token lexToken(Source &s);
     void lexString(Source &s, Token &t);
     void skipLineLoosely(Source &s);
     void directive(Source &s);
+    bool beginConditional(Source &s, const std::string &name, int line);
+    void openConditional(Source &s, const std::string &name, int line, bool value);
+    void ifDirective(Source &s, int line);
+    void ifdefDirective(Source &s, const std::string &name, int line);
+    void elseDirective(Source &s, const std::string &name, int line);
+    void endifDirective(Source &s, int line);
+    void defineDirective(Source &s, int line);
+    void undefDirective(Source &s, int line);
+    void pragmaDirective(Source &s, int line);
+    void errorDirective(Source &s, int line);
     std::vector<Token> lexRestOfLine(Source &s);
     std::string lexDirectiveName(Source &s);
     void includeFile(Source &s, int line);

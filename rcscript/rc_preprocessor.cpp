@@ -1,7 +1,7 @@
 // The resource-script reader's preprocessor: tokens from the script and the files it #include's, the
 // #define constants and macros expanded, #if/#ifdef branches chosen, #pragma once and code_page
 // honoured, with a limit to every recursion.
-#include "platform/qt/rc_reader.h"
+#include "rcscript/rc_reader.h"
 
 #include <algorithm>
 #include <utility>
@@ -74,19 +74,14 @@ void Reader::fail(int file, int line, std::string reason)
     pending_.clear();
 }
 
-// Skips blanks and comments; stops before a newline when asked (directive lines), else counts lines.
-void Reader::skipBlanks(Source &s, bool stopAtNewline)
+// Skips blanks and comments up to the next token or the end of the line (a block comment may span
+// lines, which it counts).
+void Reader::skipBlanks(Source &s)
 {
     while (!s.atEnd()) {
         const char c = s.peek();
         if (c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v') {
             ++s.pos;
-        } else if (c == '\n') {
-            if (stopAtNewline)
-                return;
-            ++s.pos;
-            ++s.line;
-            s.lineStart = true;
         } else if (c == '/' && s.peek(1) == '/') {
             while (!s.atEnd() && s.peek() != '\n')
                 ++s.pos;
@@ -116,7 +111,7 @@ void Reader::skipLineLoosely(Source &s)
     while (!failed_ && !s.atEnd() && s.peek() != '\n') {
         const char c = s.peek();
         if (c == '/' && (s.peek(1) == '*' || s.peek(1) == '/')) {
-            skipBlanks(s, true);
+            skipBlanks(s);
         } else if (c == '"') {
             ++s.pos;
             while (!s.atEnd() && s.peek() != '\n' && s.peek() != '"')
@@ -261,7 +256,7 @@ Token Reader::nextToken()
         if (sources_.empty())
             break;
         Source &s = sources_.back();
-        skipBlanks(s, true);
+        skipBlanks(s);
         if (failed_)
             break;
         if (s.atEnd()) {
@@ -354,7 +349,7 @@ void Reader::expandMacro(const Token &use, std::vector<Token> &out, std::vector<
 
 std::string Reader::lexDirectiveName(Source &s)
 {
-    skipBlanks(s, true);
+    skipBlanks(s);
     std::string name;
     while (!s.atEnd() && isIdentChar(s.peek()))
         name += s.text[s.pos++];
@@ -365,7 +360,7 @@ std::vector<Token> Reader::lexRestOfLine(Source &s)
 {
     std::vector<Token> tokens;
     for (;;) {
-        skipBlanks(s, true);
+        skipBlanks(s);
         if (failed_ || s.atEnd() || s.peek() == '\n')
             break;
         tokens.push_back(lexToken(s));
@@ -448,7 +443,7 @@ bool Reader::evaluateCondition(Source &s, int line)
 
 void Reader::includeFile(Source &s, int line)
 {
-    skipBlanks(s, true);
+    skipBlanks(s);
     const char open = s.peek();
     if (open != '"' && open != '<') {
         fail(s.file, line, "expected a file name after #include");
@@ -491,149 +486,197 @@ void Reader::includeFile(Source &s, int line)
     sources_.push_back(std::move(next));   // s is not used after this
 }
 
+// A directive line, from its '#': each directive is read by its own function below. The conditionals
+// are followed in branches that are not read as well, so that their groups pair up; the other
+// directives mean something only in a branch that is read.
 void Reader::directive(Source &s)
 {
     const int line = s.line;
     ++s.pos;   // '#'
     const std::string name = lexDirectiveName(s);
-    const bool active = s.active();
-    if (name == "if" || name == "ifdef" || name == "ifndef") {
-        Conditional c;
-        c.line = line;
-        c.directive = name;
-        c.parentActive = active;
-        if (s.conditionals.size() >= std::size_t(maxConditionalDepth)) {
-            fail(s.file, line, "#" + name + " nested too deeply");
-            return;
-        }
-        if (active) {
-            bool value;
-            if (name == "if") {
-                value = evaluateCondition(s, line);
-            } else {
-                const std::string macro = lexDirectiveName(s);
-                if (macro.empty()) {
-                    fail(s.file, line, "expected a name after #" + name);
-                    return;
-                }
-                value = (macros_.count(macro) != 0) == (name == "ifdef");
-                skipLineLoosely(s);
-            }
-            c.active = value;
-            c.taken = value;
-        } else {
-            c.taken = true;   // no branch of a group inside an unread branch is read
-            skipLineLoosely(s);
-        }
-        s.conditionals.push_back(c);
+    if (name == "if")
+        ifDirective(s, line);
+    else if (name == "ifdef" || name == "ifndef")
+        ifdefDirective(s, name, line);
+    else if (name == "else" || name == "elif")
+        elseDirective(s, name, line);
+    else if (name == "endif")
+        endifDirective(s, line);
+    else if (!s.active())
+        skipLineLoosely(s);
+    else if (name == "define")
+        defineDirective(s, line);
+    else if (name == "undef")
+        undefDirective(s, line);
+    else if (name == "include")
+        includeFile(s, line);
+    else if (name == "pragma")
+        pragmaDirective(s, line);
+    else if (name == "error")
+        errorDirective(s, line);
+    else
+        fail(s.file, line, "unknown preprocessor directive #" + name);
+}
+
+// The start of a group (#if, #ifdef, #ifndef). Answers whether the caller is to read the line's
+// condition and open the group with openConditional. It is not when the group would stand too deep
+// (then it fails) or stands in a branch that is not read: then no branch of the group is read, and the
+// group is opened here, its line passed over.
+bool Reader::beginConditional(Source &s, const std::string &name, int line)
+{
+    if (s.conditionals.size() >= std::size_t(maxConditionalDepth)) {
+        fail(s.file, line, "#" + name + " nested too deeply");
+        return false;
+    }
+    if (s.active())
+        return true;
+    Conditional c;
+    c.line = line;
+    c.directive = name;
+    c.parentActive = false;
+    c.taken = true;
+    skipLineLoosely(s);
+    s.conditionals.push_back(c);
+    return false;
+}
+
+// Opens a group in a branch that is read; its first branch is read when value holds.
+void Reader::openConditional(Source &s, const std::string &name, int line, bool value)
+{
+    Conditional c;
+    c.line = line;
+    c.directive = name;
+    c.parentActive = true;
+    c.active = value;
+    c.taken = value;
+    s.conditionals.push_back(c);
+}
+
+// #if expression
+void Reader::ifDirective(Source &s, int line)
+{
+    if (!beginConditional(s, "if", line))
+        return;
+    const bool value = evaluateCondition(s, line);
+    openConditional(s, "if", line, value);
+}
+
+// #ifdef NAME, #ifndef NAME
+void Reader::ifdefDirective(Source &s, const std::string &name, int line)
+{
+    if (!beginConditional(s, name, line))
+        return;
+    const std::string macro = lexDirectiveName(s);
+    if (macro.empty()) {
+        fail(s.file, line, "expected a name after #" + name);
         return;
     }
-    if (name == "else" || name == "elif") {
-        if (s.conditionals.empty()) {
-            fail(s.file, line, "#" + name + " without #if");
-            return;
-        }
-        Conditional &c = s.conditionals.back();
-        if (c.seenElse) {
-            fail(s.file, line, "#" + name + " after #else");
-            return;
-        }
-        bool value = false;
-        if (c.parentActive && !c.taken) {
-            if (name == "elif")
-                value = evaluateCondition(s, line);
-            else
-                value = true;
-        }
+    const bool value = (macros_.count(macro) != 0) == (name == "ifdef");
+    skipLineLoosely(s);
+    openConditional(s, name, line, value);
+}
+
+// #elif expression, #else: the branch is read when the group stands in a read branch and no branch
+// before it was taken (and, for #elif, its condition holds).
+void Reader::elseDirective(Source &s, const std::string &name, int line)
+{
+    if (s.conditionals.empty()) {
+        fail(s.file, line, "#" + name + " without #if");
+        return;
+    }
+    const Conditional &c = s.conditionals.back();
+    if (c.seenElse) {
+        fail(s.file, line, "#" + name + " after #else");
+        return;
+    }
+    bool value = false;
+    if (c.parentActive && !c.taken)
+        value = name == "elif" ? evaluateCondition(s, line) : true;
+    if (failed_)
+        return;
+    skipLineLoosely(s);
+    Conditional &again = s.conditionals.back();
+    again.seenElse = name == "else";
+    again.active = value;
+    again.taken = again.taken || value;
+}
+
+// #endif
+void Reader::endifDirective(Source &s, int line)
+{
+    if (s.conditionals.empty()) {
+        fail(s.file, line, "#endif without #if");
+        return;
+    }
+    s.conditionals.pop_back();
+    skipLineLoosely(s);
+}
+
+// #define NAME tokens: a constant, or a function-like macro, which is kept only to be refused where it
+// is used.
+void Reader::defineDirective(Source &s, int line)
+{
+    const std::string macro = lexDirectiveName(s);
+    if (macro.empty() || isDigit(macro[0])) {
+        fail(s.file, line, "expected a name after #define");
+        return;
+    }
+    Macro m;
+    if (s.peek() == '(') {
+        m.functionLike = true;
+        skipLineLoosely(s);
+    } else {
+        m.body = lexRestOfLine(s);
+    }
+    macros_[macro] = std::move(m);
+}
+
+// #undef NAME
+void Reader::undefDirective(Source &s, int line)
+{
+    const std::string macro = lexDirectiveName(s);
+    if (macro.empty()) {
+        fail(s.file, line, "expected a name after #undef");
+        return;
+    }
+    macros_.erase(macro);
+    skipLineLoosely(s);
+}
+
+// #pragma code_page(65001) (no other code page), #pragma once; other pragmas mean nothing to the reader.
+void Reader::pragmaDirective(Source &s, int line)
+{
+    const std::string what = lexDirectiveName(s);
+    if (what == "code_page") {
+        const std::vector<Token> args = lexRestOfLine(s);
         if (failed_)
             return;
-        skipLineLoosely(s);
-        Conditional &again = s.conditionals.back();
-        again.seenElse = name == "else";
-        again.active = value;
-        again.taken = again.taken || value;
-        return;
-    }
-    if (name == "endif") {
-        if (s.conditionals.empty()) {
-            fail(s.file, line, "#endif without #if");
+        if (args.size() != 3 || !isPunct(args[0], "(") || !isPunct(args[2], ")")) {
+            fail(s.file, line, "expected #pragma code_page(65001)");
             return;
         }
-        s.conditionals.pop_back();
-        skipLineLoosely(s);
-        return;
-    }
-    if (!active) {
-        skipLineLoosely(s);
-        return;
-    }
-    if (name == "define") {
-        const std::string macro = lexDirectiveName(s);
-        if (macro.empty() || isDigit(macro[0])) {
-            fail(s.file, line, "expected a name after #define");
+        if (args[1].kind != Tok::Number || args[1].value != 65001) {
+            fail(s.file, line,
+                 "unsupported code page " + args[1].text + ": the script is read as UTF-8, code_page(65001)");
             return;
         }
-        Macro m;
-        if (s.peek() == '(') {
-            m.functionLike = true;
-            skipLineLoosely(s);
-        } else {
-            m.body = lexRestOfLine(s);
-        }
-        macros_[macro] = std::move(m);
         return;
     }
-    if (name == "undef") {
-        const std::string macro = lexDirectiveName(s);
-        if (macro.empty()) {
-            fail(s.file, line, "expected a name after #undef");
-            return;
-        }
-        macros_.erase(macro);
-        skipLineLoosely(s);
-        return;
-    }
-    if (name == "include") {
-        includeFile(s, line);
-        return;
-    }
-    if (name == "pragma") {
-        const std::string what = lexDirectiveName(s);
-        if (what == "code_page") {
-            const std::vector<Token> args = lexRestOfLine(s);
-            if (failed_)
-                return;
-            if (args.size() != 3 || !isPunct(args[0], "(") || !isPunct(args[2], ")")) {
-                fail(s.file, line, "expected #pragma code_page(65001)");
-                return;
-            }
-            if (args[1].kind != Tok::Number || args[1].value != 65001) {
-                fail(s.file, line,
-                     "unsupported code page " + args[1].text + ": the script is read as UTF-8, code_page(65001)");
-                return;
-            }
-            return;
-        }
-        if (what == "once")
-            onceFiles_.insert(files_[std::size_t(s.file)]);
-        skipLineLoosely(s);   // other pragmas mean nothing to the reader
-        return;
-    }
-    if (name == "error") {
-        skipBlanks(s, true);
-        std::string message;
-        while (!s.atEnd() && s.peek() != '\n')
-            message += s.text[s.pos++];
-        while (!message.empty() && (message.back() == '\r' || message.back() == ' '))
-            message.pop_back();
-        fail(s.file, line, "#error " + message);
-        return;
-    }
-    if (name.empty() || name == "line" || name == "warning") {
-        skipLineLoosely(s);
-        return;
-    }
-    fail(s.file, line, "unknown preprocessor directive #" + name);
+    if (what == "once")
+        onceFiles_.insert(files_[std::size_t(s.file)]);
+    skipLineLoosely(s);
+}
+
+// #error message: fails with the message.
+void Reader::errorDirective(Source &s, int line)
+{
+    skipBlanks(s);
+    std::string message;
+    while (!s.atEnd() && s.peek() != '\n')
+        message += s.text[s.pos++];
+    while (!message.empty() && (message.back() == '\r' || message.back() == ' '))
+        message.pop_back();
+    fail(s.file, line, "#error " + message);
 }
 
 } // namespace rc
