@@ -25,13 +25,14 @@ struct ControlView {
     std::string labelledBy;  // the accessible name of the label that names it, "" for none
     Rect rect;               // in the dialog's client area
     bool onTop = false;      // a click at its centre reaches this control (nothing lies over it)
-    int textWidth = 0;       // what its text needs, word-wrapped within its width less textMargin (with
-    int textHeight = 0;      // the indicator of a check box or radio button); 0 for controls without text
+    int textWidth = 0;       // what its text needs, word-wrapped within its width (on Windows within its
+    int textHeight = 0;      // width less textMargin), with the indicator of a check box or radio button
+                             // or the bevel of a push button; 0 for controls without text
 };
 
-// The room a text keeps free beside it in a control this wide, so that a font a pixel wider here and
-// there (another version of the same font, other hinting) cannot cut it off or wrap it onto a line the
-// control does not have.
+// The room a text keeps free beside it in a control this wide in the Windows edition, so that a font a
+// pixel wider here and there (another version of Tahoma, other hinting) cannot cut it off or wrap it onto
+// a line the control does not have. (The Linux edition draws in the one DejaVu Sans its package brings.)
 inline int textMargin(int width) { return width / 20 > 2 ? width / 20 : 2; }
 
 inline constexpr int noControl = INT_MIN;

@@ -12,11 +12,14 @@ cd "$build/tests"
 # A full disk for the data sheet's test, where this user may mount: a tiny file system with an earlier
 # sheet in it, filled up, named to the tests by its Windows path (Wine's Z: is /).
 full=""
+# One Wine prefix for both runs below: making one costs more than the second run itself.
+wine_folder="$(mktemp -d "${TMPDIR:-/tmp}/varnholt-wine-XXXXXX")"
 cleanup() {
   if [ -n "$full" ]; then
     umount "$full" 2>/dev/null || umount -l "$full" 2>/dev/null || true
     rmdir "$full" 2>/dev/null || true
   fi
+  rm -rf "$wine_folder"
 }
 trap cleanup EXIT
 full="$(mktemp -d "${TMPDIR:-/tmp}/varnholt-full-XXXXXX")"
@@ -33,11 +36,26 @@ fi
 # system's dialog manager gives the same records, and a dialog costs many times more under Wine.
 export VARNHOLT_SESSION_COUNT="${VARNHOLT_SESSION_COUNT:-10}"
 
-set +e
-"$here/wine-run.sh" varnholt_tests.exe --gtest_color=no "$@"
-status=$?
+# run_tests [LOCALE] GTEST ARGUMENTS...: the test runner under Wine in the one prefix; fails when it
+# fails, and when it ran no test at all (a filter that matches nothing after a rename passes otherwise).
+run_tests() {
+  local locale="$1" log
+  shift
+  log="$wine_folder/run.log"
+  set +e
+  LANG="$locale" LC_ALL="$locale" "$here/wine-run.sh" --keep "$wine_folder" varnholt_tests.exe --gtest_color=no \
+    "$@" 2>&1 | tee "$log"
+  local result=${PIPESTATUS[0]}
+  set -e
+  if ! tr -d '\r' <"$log" | grep -q -E '^\[==========\] [1-9][0-9]* tests? from'; then
+    echo "test-windows: no test ran ($*)" >&2
+    return 1
+  fi
+  return "$result"
+}
+
+status=0
+run_tests "${LC_ALL:-${LANG:-C.UTF-8}}" "$@" || status=1
 # The code page 1252 view of window texts once more on a system whose ANSI code page is another (932).
-LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 "$here/wine-run.sh" varnholt_tests.exe --gtest_color=no \
-  --gtest_filter='Win32DialogTest.WindowTextIsCodePage1252*' || status=1
-set -e
+run_tests ja_JP.UTF-8 --gtest_filter='*WindowTextIsCodePage1252*' || status=1
 exit "$status"

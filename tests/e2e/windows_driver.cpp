@@ -199,6 +199,23 @@ std::string describeWindows()
     return text.empty() ? " none" : text;
 }
 
+// Which window has the activation and the keyboard focus, system-wide and in the program's thread.
+std::string activation()
+{
+    auto name = [](HWND window) {
+        if (window == nullptr)
+            return std::string("none");
+        if (window == mainWindow)
+            return std::string("the main window");
+        return utf8(classOf(window)) + " \"" + utf8(textOf(window)) + "\"";
+    };
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    const bool known = program.dwThreadId != 0 && GetGUIThreadInfo(program.dwThreadId, &info);
+    return "foreground: " + name(GetForegroundWindow()) + ", active: " + (known ? name(info.hwndActive) : "?") +
+           ", focus: " + (known ? name(info.hwndFocus) : "?");
+}
+
 bool waitUntil(const std::function<bool()> &condition, DWORD milliseconds)
 {
     const ULONGLONG end = GetTickCount64() + milliseconds;
@@ -209,6 +226,19 @@ bool waitUntil(const std::function<bool()> &condition, DWORD milliseconds)
             return false;
         Sleep(10);
     }
+}
+
+// A moment without input for the program, as a person's hand gives it, before the first click or key
+// aimed at a window that has just come up or come back. Under Wine the window system tells a program of
+// its own focus changes (a dialog shown and activated, a dialog gone) by events that the program reads
+// only while it waits for input; a program that is never left waiting reads them late. A focus change
+// read late cancels what a key began: the menu that Alt+letter opened closes again at once, as if the
+// user had clicked elsewhere.
+constexpr DWORD settleMilliseconds = 100;
+
+void settle()
+{
+    Sleep(settleMilliseconds);
 }
 
 // The child window of the class with the text; nullptr when there is none.
@@ -277,8 +307,10 @@ HWND waitForDialog(const std::wstring &caption, const wchar_t *expectedClass = L
     if (dialog == nullptr) {
         if (!programRuns())
             abortRun("the program ended while \"" + utf8(caption) + "\" was awaited");
-        abortRun("no dialog \"" + utf8(caption) + "\"; the program's windows:" + describeWindows());
+        abortRun("no dialog \"" + utf8(caption) + "\"; the program's windows:" + describeWindows() + "; " +
+                 activation());
     }
+    settle();
     expect(GetWindow(dialog, GW_OWNER) == mainWindow, "\"" + utf8(caption) + "\" is not owned by the main window");
     expect(!IsWindowEnabled(mainWindow), "the main window is enabled while \"" + utf8(caption) + "\" is open");
     const std::wstring className = classOf(dialog);
@@ -361,13 +393,14 @@ bool menuVisible()
 // item, and the menu sends its command to the main window.
 void choose(const MenuCommand &command)
 {
+    settle();
     if (!IsWindowEnabled(mainWindow))
         abortRun("the main window is disabled when \"" + utf8(command.item) + "\" is to be chosen");
     const wchar_t popupKey = accessKey(command.popup);
     const wchar_t itemKey = accessKey(command.item);
     PostMessageW(mainWindow, WM_SYSCHAR, popupKey, 1u | (1u << 29));
     if (!waitUntil(menuVisible, 5000))
-        abortRun("Alt+" + utf8(std::wstring(1, popupKey)) + " opens no menu");
+        abortRun("Alt+" + utf8(std::wstring(1, popupKey)) + " opens no menu; " + activation());
     PostMessageW(mainWindow, WM_CHAR, itemKey, 1);
     if (!waitUntil([] { return !menuVisible(); }, 5000))
         abortRun("the menu stays open after \"" + utf8(std::wstring(1, itemKey)) + "\"");
