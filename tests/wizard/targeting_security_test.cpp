@@ -63,8 +63,8 @@ TEST(TargetingSecurityDialog, AppliesLinkLockAndTransponderByTheirSlots)
              d.legality = "sec";
          }},
         {"level 2 internal, grip occupied", sportingRifle,
-         [](WeaponDesign &d) { d.slotGrip = "Biometrisches Sicherheitssystem"; }, {link, level2, internal},
-         [](WeaponDesign &d) { d.slotGrip = lock; d.legality = "sec"; }},
+         [](WeaponDesign &d) { d.slotGrip = lock; }, {link, level2, internal},
+         [](WeaponDesign &d) { d.legality = "sec"; }},
 
         {"level 1 external, no place: under", sportingRifle, nothing, {link, level1, external},
          [](WeaponDesign &d) {
