@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/dev}
-filter=${2:-'WholeDesign.*:ChainTest.*:SessionProperty.RandomSessionsFirstBatch:ShellNewDesign.*:ShellExit.*'}
+filter=${2:-'WholeDesign.*:ChainTest.*:*SessionProperty.RandomSessions/Batch1:ShellNewDesign.*:ShellExit.*'}
 runner="$build/tests/varnholt_tests"
 if [ ! -x "$runner" ]; then
   echo "memcheck: no test runner at $runner (build the dev preset first)" >&2

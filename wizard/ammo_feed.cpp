@@ -10,11 +10,6 @@
 #include <cstdint>
 #include <string>
 
-static bool isClass(WeaponClass weaponClass)
-{
-    return weaponDesign.weaponClass == static_cast<int>(weaponClass);
-}
-
 // Submachine gun and the three rifles: the classes that feed from elsewhere than the grip.
 static bool feedsFreely()
 {

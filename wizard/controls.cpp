@@ -2,10 +2,16 @@
 // read a dialog's controls when OK is pressed (the check state of a button, a number from an edit field).
 #include "wizard/wizard.h"
 
+#include "core/weapon_classes.h"
 #include "core/weapon_design.h"
 
 #include <cstdint>
 #include <string>
+
+bool isClass(WeaponClass weaponClass)
+{
+    return weaponDesign.weaponClass == static_cast<int>(weaponClass);
+}
 
 bool isChecked(Handle dialog, int id)
 {

@@ -6,11 +6,6 @@
 #include "core/weapon_design.h"
 #include "resources/resource_ids.h"
 
-static bool isClass(WeaponClass weaponClass)
-{
-    return weaponDesign.weaponClass == static_cast<int>(weaponClass);
-}
-
 static void applyFireMode(Handle dialog)
 {
     WeaponDesign &d = weaponDesign;

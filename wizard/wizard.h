@@ -2,6 +2,7 @@
 // read the dialogs' controls, and the dialog procedures themselves.
 #pragma once
 
+#include "core/weapon_classes.h"
 #include "platform/platform.h"
 
 #include <cstdint>
@@ -9,6 +10,9 @@
 // Runs the class's caliber dialog (none for the automatic pistol), then the ten feature dialogs in their
 // order, each only while continueWizard is set. Cancel in a caliber dialog does not stop the chain.
 void runWizard(int weaponClass, Handle ownerWindow);
+
+// True when the design being built was seeded from this class.
+bool isClass(WeaponClass weaponClass);
 
 // True only when the control's check state is exactly 1; 0, 2 and a missing control give false.
 bool isChecked(Handle dialog, int id);

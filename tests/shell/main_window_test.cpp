@@ -172,7 +172,8 @@ TEST_F(ShellExit, ClosingTheMainWindowEndsWithoutTheExitDialog)
 
 TEST_F(ShellExit, CommandsTheProgramDoesNotKnowGetTheDefaultProcessing)
 {
-    for (int id : {0, 100, 111, 115, 119, 0x7FFF}) {
+    // Beside each run of the menu's ids, and the ends of the range.
+    for (int id : {0, IDM_EXIT - 1, IDM_ASSAULT_RIFLE + 1, IDM_ABOUT - 1, IDM_HELP + 1, 0x7FFF}) {
         SCOPED_TRACE(id);
         PostMessage(mainWindowHandle, WM_COMMAND, static_cast<WParam>(id), 0);
         EXPECT_FALSE(pumpMessages());

@@ -54,11 +54,6 @@ TEST_F(AmmoFeaturesTest, ChangesCapacityCostWeightAndConcealabilityByTheCount)
         resetWizardState();
         seedDesign(7);
         weaponDesign.ammoCapacity = row.capacity;
-        WeaponDesign expected = weaponDesign;
-        expected.ammoCapacity = row.ammoCapacity;
-        expected.designCost = static_cast<std::int16_t>(row.designCost);
-        expected.weight = row.weight;
-        expected.concealability = row.concealability;
 
         std::vector<int> clicks;
         if (row.option != 0)
@@ -66,27 +61,32 @@ TEST_F(AmmoFeaturesTest, ChangesCapacityCostWeightAndConcealabilityByTheCount)
         std::vector<Typed> typed;
         if (row.typed[0] != '\0')
             typed.push_back({IDC_AMMO_COUNT, row.typed});
-        runDialog(ok("AMMOFEATURES", clicks, typed), AmmoFeaturesDialog);
-        EXPECT_EQ(describe(weaponDesign), describe(expected));
+        expectDialogChanges(ok("AMMOFEATURES", clicks, typed), AmmoFeaturesDialog, [&row](WeaponDesign &d) {
+            d.ammoCapacity = row.ammoCapacity;
+            d.designCost = static_cast<std::int16_t>(row.designCost);
+            d.weight = row.weight;
+            d.concealability = row.concealability;
+        });
     }
 }
 
 TEST_F(AmmoFeaturesTest, ConcealabilityZeroWrapsWhenMuchMoreIsAdded)
 {
-    seedDesign(8);   // concealability 0
+    seedDesign(8);   // concealability 0, 5.0 kg
     weaponDesign.ammoCapacity = 10;
-    runDialog(ok("AMMOFEATURES", {IDC_AMMO_MORE}, {{IDC_AMMO_COUNT, "21"}}), AmmoFeaturesDialog);
-    EXPECT_EQ(int(weaponDesign.concealability), 253);
-    EXPECT_EQ(int(weaponDesign.ammoCapacity), 31);
-    EXPECT_EQ(weaponDesign.weight, 6.0);
+    expectDialogChanges(ok("AMMOFEATURES", {IDC_AMMO_MORE}, {{IDC_AMMO_COUNT, "21"}}), AmmoFeaturesDialog,
+                        [](WeaponDesign &d) {
+                            d.concealability = 253;
+                            d.ammoCapacity = 31;
+                            d.weight = 6.0;
+                            d.designCost += 25;   // five started blocks of five
+                        });
 }
 
 TEST_F(AmmoFeaturesTest, CancelChangesNothing)
 {
     seedDesign(7);
     weaponDesign.ammoCapacity = 20;
-    WeaponDesign before = weaponDesign;
-    runDialog({"AMMOFEATURES", {IDC_AMMO_MORE}, {{IDC_AMMO_COUNT, "41"}}, true}, AmmoFeaturesDialog);
-    EXPECT_EQ(describe(weaponDesign), describe(before));
-    EXPECT_EQ(int(continueWizard), 0);
+    expectDialogChanges({"AMMOFEATURES", {IDC_AMMO_MORE}, {{IDC_AMMO_COUNT, "41"}}, true}, AmmoFeaturesDialog,
+                        nothing);
 }

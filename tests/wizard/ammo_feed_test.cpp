@@ -55,11 +55,7 @@ TEST_F(AmmoFeedTest, FeedOptionsApplyToTheirClassesOnly)
         SCOPED_TRACE(row.name);
         resetWizardState();
         seedDesign(row.weaponClass);
-        WeaponDesign expected = weaponDesign;
-        row.change(expected);
-
-        runDialog(ok("AMMOFEED", {row.option}), AmmoFeedDialog);
-        EXPECT_EQ(describe(weaponDesign), describe(expected));
+        expectDialogChanges(ok("AMMOFEED", {row.option}), AmmoFeedDialog, row.change);
     }
 }
 
@@ -83,13 +79,12 @@ TEST_F(AmmoFeedTest, HoldersApplyToTheirClassesOnly)
             resetWizardState();
             seedDesign(weaponClass);
             weaponDesign.ammoCapacity = 77;   // every holder that applies overwrites it
-            WeaponDesign before = weaponDesign;
-
-            runDialog(ok("AMMOLOAD", {row.option}, {{row.editId, "2"}}), AmmoLoadDialog);
+            const DialogStep step = ok("AMMOLOAD", {row.option}, {{row.editId, "2"}});
             if (row.classes.count(weaponClass) > 0) {
+                runDialog(step, AmmoLoadDialog);
                 EXPECT_NE(int(weaponDesign.ammoCapacity), 77);
             } else {
-                EXPECT_EQ(describe(weaponDesign), describe(before));
+                expectDialogChanges(step, AmmoLoadDialog, nothing);
             }
         }
     }
@@ -218,11 +213,7 @@ TEST_F(AmmoFeedTest, HoldersSetCapacityFireModesAndCaliberNotes)
         resetWizardState();
         seedDesign(row.weaponClass);
         row.prepare(weaponDesign);
-        WeaponDesign expected = weaponDesign;
-        row.change(expected);
-
-        runDialog(ok("AMMOLOAD", row.clicks, row.typed), AmmoLoadDialog);
-        EXPECT_EQ(describe(weaponDesign), describe(expected));
+        expectDialogChanges(ok("AMMOLOAD", row.clicks, row.typed), AmmoLoadDialog, row.change);
     }
 }
 
@@ -240,8 +231,6 @@ TEST_F(AmmoFeedTest, CancelChangesNothing)
         SCOPED_TRACE(row.templateName);
         resetWizardState();
         seedDesign(9);
-        runDialog({row.templateName, {row.id}, {}, true}, row.procedure);
-        EXPECT_EQ(describe(weaponDesign), describe(seeded(9)));
-        EXPECT_EQ(int(continueWizard), 0);
+        expectDialogChanges({row.templateName, {row.id}, {}, true}, row.procedure, nothing);
     }
 }

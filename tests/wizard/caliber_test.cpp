@@ -58,42 +58,37 @@ TEST_F(CaliberTest, EveryRowOfTheEightDialogsStoresItsCaliberRoundsAndCost)
         SCOPED_TRACE(row.name);
         resetWizardState();
         seedDesign(row.weaponClass);
-        runDialog(ok(row.templateName, {row.id}), CaliberDialog);
-
-        WeaponDesign expected = seeded(row.weaponClass);
-        expected.caliber = row.caliber;
-        expected.ammoCapacity = row.rounds;
-        expected.designCost = static_cast<std::int16_t>(row.designCost);
-        EXPECT_EQ(describe(weaponDesign), describe(expected));
-        EXPECT_EQ(int(continueWizard), 1);
+        expectDialogChanges(ok(row.templateName, {row.id}), CaliberDialog, [&row](WeaponDesign &d) {
+            d.caliber = row.caliber;
+            d.ammoCapacity = row.rounds;
+            d.designCost = static_cast<std::int16_t>(row.designCost);
+        });
     }
 }
 
 TEST_F(CaliberTest, OnlyTheLastChosenCaliberCounts)
 {
     seedDesign(1);
-    runDialog(ok("CALHO", {IDC_CALIBER_6, IDC_CALIBER_1}), CaliberDialog);
-    EXPECT_EQ(weaponDesign.caliber, ".22 -> 4L");
-    EXPECT_EQ(int(weaponDesign.ammoCapacity), 4);
-    EXPECT_EQ(weaponDesign.designCost, 0);
+    expectDialogChanges(ok("CALHO", {IDC_CALIBER_6, IDC_CALIBER_1}), CaliberDialog, [](WeaponDesign &d) {
+        d.caliber = ".22 -> 4L";
+        d.ammoCapacity = 4;
+        d.designCost = 0;
+    });
 }
 
 TEST_F(CaliberTest, NoChoiceOrCancelLeavesTheDesignAsSeeded)
 {
     struct Row {
         const char *name;
-        DialogStep step;
-        int continueAfter;
+        DialogStep step;   // OK must leave continueWizard set, Cancel cleared
     } rows[] = {
-        {"OK without a choice", ok("CALHP"), 1},
-        {"Cancel after choosing", {"CALHP", {IDC_CALIBER_6}, {}, true}, 0},
+        {"OK without a choice", ok("CALHP")},
+        {"Cancel after choosing", {"CALHP", {IDC_CALIBER_6}, {}, true}},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         resetWizardState();
         seedDesign(4);
-        runDialog(row.step, CaliberDialog);
-        EXPECT_EQ(describe(weaponDesign), describe(seeded(4)));
-        EXPECT_EQ(int(continueWizard), row.continueAfter);
+        expectDialogChanges(row.step, CaliberDialog, nothing);
     }
 }

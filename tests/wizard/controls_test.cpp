@@ -12,6 +12,9 @@ using namespace wizardtest;
 
 namespace {
 
+// An id that no control of the program's dialogs has.
+constexpr int noSuchControl = 999;
+
 // A dialog procedure whose OK rule is whatever the test puts in probeRule.
 std::function<void(Handle)> probeRule;
 int probeRuns = 0;
@@ -132,7 +135,7 @@ TEST_F(ControlsTest, IsCheckedIsTrueOnlyForTheButtonThatIsChosenNow)
         {"radio button left for another", {IDC_METHOD_BLOWBACK, IDC_METHOD_GAS}, IDC_METHOD_BLOWBACK, false},
         {"the other one then", {IDC_METHOD_BLOWBACK, IDC_METHOD_GAS}, IDC_METHOD_GAS, true},
         {"nothing chosen", {}, IDC_METHOD_RECOIL, false},
-        {"no such control", {IDC_METHOD_BLOWBACK}, 999, false},
+        {"no such control", {IDC_METHOD_BLOWBACK}, noSuchControl, false},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);

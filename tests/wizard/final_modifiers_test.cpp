@@ -91,19 +91,13 @@ TEST(FinalModifiersDialog, RescalesAvailabilityAndPricingThenClamps)
     for (const ModifierCase &row : rows) {
         SCOPED_TRACE(row.name);
         prepare(row.legality, row.rating, row.time, row.streetIndex, row.extrasLength);
-        const WeaponDesign before = weaponDesign;
-
-        runDialog(ok("FINALWEPMODI", row.clicks), FinalModifiersDialog);
-
-        const WeaponDesign &d = weaponDesign;
-        EXPECT_EQ(continueWizard, 1);
-        EXPECT_DOUBLE_EQ(d.costFactor, row.costFactor);
-        EXPECT_EQ(int(d.availabilityRating), row.ratingAfter);
-        EXPECT_EQ(int(d.availabilityTime), row.timeAfter);
-        EXPECT_DOUBLE_EQ(d.streetIndex, row.streetIndexAfter);
-        EXPECT_EQ(d.extras.str(), std::string(row.extrasLength, 'e') + row.appended);
-        EXPECT_EQ(d.legality.str(), before.legality.str());
-        EXPECT_EQ(d.designCost, before.designCost);
+        expectDialogChanges(ok("FINALWEPMODI", row.clicks), FinalModifiersDialog, [&row](WeaponDesign &d) {
+            d.costFactor = row.costFactor;
+            d.availabilityRating = row.ratingAfter;
+            d.availabilityTime = row.timeAfter;
+            d.streetIndex = row.streetIndexAfter;
+            d.extras = std::string(row.extrasLength, 'e') + row.appended;
+        });
     }
 }
 

@@ -56,13 +56,11 @@ TEST_F(FireModeTest, EachOptionTakesEffectOnlyForItsClasses)
         SCOPED_TRACE(row.name);
         resetWizardState();
         seedDesign(row.weaponClass);
-        WeaponDesign expected = weaponDesign;
-        expected.fireModes = row.fireModes;
-        expected.designCost = static_cast<std::int16_t>(expected.designCost + row.costChange);
-        expected.legality = row.legality;
-
-        runDialog(ok("FIREMODE", row.clicks), FireModeDialog);
-        EXPECT_EQ(describe(weaponDesign), describe(expected));
+        expectDialogChanges(ok("FIREMODE", row.clicks), FireModeDialog, [&row](WeaponDesign &d) {
+            d.fireModes = row.fireModes;
+            d.designCost = static_cast<std::int16_t>(d.designCost + row.costChange);
+            d.legality = row.legality;
+        });
     }
 }
 
@@ -87,11 +85,8 @@ TEST_F(FireModeTest, FiringMechanismOnlyMovesTheCost)
         resetWizardState();
         seedDesign(4);
         weaponDesign.designCost = static_cast<std::int16_t>(row.startCost);
-        WeaponDesign expected = weaponDesign;
-        expected.designCost = static_cast<std::int16_t>(row.designCost);
-
-        runDialog(ok("FIREMETHOD", row.clicks), FireMethodDialog);
-        EXPECT_EQ(describe(weaponDesign), describe(expected));
+        expectDialogChanges(ok("FIREMETHOD", row.clicks), FireMethodDialog,
+                            [&row](WeaponDesign &d) { d.designCost = static_cast<std::int16_t>(row.designCost); });
     }
 }
 
@@ -109,8 +104,6 @@ TEST_F(FireModeTest, CancelChangesNothing)
         SCOPED_TRACE(row.templateName);
         resetWizardState();
         seedDesign(5);
-        runDialog({row.templateName, {row.id}, {}, true}, row.procedure);
-        EXPECT_EQ(describe(weaponDesign), describe(seeded(5)));
-        EXPECT_EQ(int(continueWizard), 0);
+        expectDialogChanges({row.templateName, {row.id}, {}, true}, row.procedure, nothing);
     }
 }

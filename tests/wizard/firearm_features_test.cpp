@@ -117,21 +117,14 @@ TEST_F(FirearmFeaturesTest, AppliesEachChoiceInOrder)
         resetWizardState();
         seedDesign(row.weaponClass);
         row.prepare(weaponDesign);
-        WeaponDesign expected = weaponDesign;
-        row.change(expected);
-
-        runDialog(ok("FIREARMFEATURES", row.clicks, row.typed), FirearmFeaturesDialog);
-        EXPECT_EQ(describe(weaponDesign), describe(expected));
-        EXPECT_EQ(int(continueWizard), 1);
+        expectDialogChanges(ok("FIREARMFEATURES", row.clicks, row.typed), FirearmFeaturesDialog, row.change);
     }
 }
 
 TEST_F(FirearmFeaturesTest, CancelChangesNothing)
 {
     seedDesign(7);
-    runDialog({"FIREARMFEATURES", {IDC_FIREARM_TOP, IDC_FIREARM_CERAMIC, IDC_FIREARM_WEIGHT},
-               {{IDC_FIREARM_WEIGHT_LEVEL, "3"}}, true},
-              FirearmFeaturesDialog);
-    EXPECT_EQ(describe(weaponDesign), describe(seeded(7)));
-    EXPECT_EQ(int(continueWizard), 0);
+    expectDialogChanges({"FIREARMFEATURES", {IDC_FIREARM_TOP, IDC_FIREARM_CERAMIC, IDC_FIREARM_WEIGHT},
+                         {{IDC_FIREARM_WEIGHT_LEVEL, "3"}}, true},
+                        FirearmFeaturesDialog, nothing);
 }

@@ -14,18 +14,14 @@ namespace {
 struct RecoilCase {
     std::string name;
     int weaponClass;
-    void (*prepare)(WeaponDesign &);   // record changes after seeding, or nullptr
+    void (*prepare)(WeaponDesign &);   // record changes after seeding
     std::vector<int> clicks;
     std::vector<Typed> typed;
-    // expected, relative to the prepared record where a delta
-    int costDelta;
-    double weightDelta;
-    int concealability;
-    std::string slotBarrel;   // UTF-8
-    std::string slotStock;
-    std::string extras;
-    std::string legality;
+    void (*change)(WeaponDesign &);    // what OK should do to the prepared record
 };
+
+const std::string gripNote = "Persönlicher Griff: -1 Rückstoß; "_cp;
+const std::string silenced = "interner Schalldämpfer"_cp;
 
 } // namespace
 
@@ -36,98 +32,172 @@ TEST(RecoilFeaturesDialog, AppliesEachFeatureByItsLevelAndSlot)
     const int pads = IDC_RECOIL_SHOCK_PADS, silencer = IDC_RECOIL_SILENCER;
     const int ventLevel = IDC_RECOIL_VENT_LEVEL, compensatorLevel = IDC_RECOIL_COMPENSATOR_LEVEL;
     const int padsLevel = IDC_RECOIL_SHOCK_LEVEL;
-    const std::string gripNote = "Persönlicher Griff: -1 Rückstoß; ";
-    const std::string silenced = "interner Schalldämpfer";
 
     const RecoilCase rows[] = {
-        {"nothing chosen", sportingRifle, nullptr, {}, {}, 0, 0, 2, "free", "free", "", "civ"},
-        {"no vent with a level typed", sportingRifle, nullptr, {noVent}, {{ventLevel, "3"}}, 0, 0, 2, "free", "free", "", "civ"},
-        {"vent taken back by no vent", sportingRifle, nullptr, {vent, noVent}, {}, 0, 0, 2, "free", "free", "", "civ"},
-        {"personal grip", sportingRifle, nullptr, {grip}, {}, 1, 0, 2, "free", "free", gripNote, "civ"},
+        {"nothing chosen", sportingRifle, nothing, {}, {}, nothing},
+        {"no vent with a level typed", sportingRifle, nothing, {noVent}, {{ventLevel, "3"}}, nothing},
+        {"vent taken back by no vent", sportingRifle, nothing, {vent, noVent}, {}, nothing},
+        {"personal grip", sportingRifle, nothing, {grip}, {},
+         [](WeaponDesign &d) { d.designCost += 1; d.extras = gripNote; }},
 
-        {"gas vent, empty level is 1", sportingRifle, nullptr, {vent}, {}, 25, 0.15, 2, "Gas Ventil (1)", "free", "", "civ"},
-        {"gas vent, level 0 is 1", sportingRifle, nullptr, {vent}, {{ventLevel, "0"}}, 25, 0.15, 2, "Gas Ventil (1)", "free", "", "civ"},
-        {"gas vent, a letter is 1", sportingRifle, nullptr, {vent}, {{ventLevel, "x"}}, 25, 0.15, 2, "Gas Ventil (1)", "free", "", "civ"},
-        {"gas vent, 12 is read as 1", sportingRifle, nullptr, {vent}, {{ventLevel, "12"}}, 25, 0.15, 2, "Gas Ventil (1)", "free", "", "civ"},
-        {"gas vent, level 2", sportingRifle, nullptr, {vent}, {{ventLevel, "2"}}, 50, 0.30, 2, "Gas Ventil (2)", "free", "", "civ"},
-        {"gas vent, level 3", sportingRifle, nullptr, {vent}, {{ventLevel, "3"}}, 75, 0.45, 1, "Gas Ventil (3)", "free", "", "civ"},
-        {"gas vent, 7 is capped at 3", sportingRifle, nullptr, {vent}, {{ventLevel, "7"}}, 75, 0.45, 1, "Gas Ventil (3)", "free", "", "civ"},
+        {"gas vent, empty level is 1", sportingRifle, nothing, {vent}, {},
+         [](WeaponDesign &d) { d.designCost += 25; d.weight += 0.15; d.slotBarrel = "Gas Ventil (1)"; }},
+        {"gas vent, level 0 is 1", sportingRifle, nothing, {vent}, {{ventLevel, "0"}},
+         [](WeaponDesign &d) { d.designCost += 25; d.weight += 0.15; d.slotBarrel = "Gas Ventil (1)"; }},
+        {"gas vent, a letter is 1", sportingRifle, nothing, {vent}, {{ventLevel, "x"}},
+         [](WeaponDesign &d) { d.designCost += 25; d.weight += 0.15; d.slotBarrel = "Gas Ventil (1)"; }},
+        {"gas vent, 12 is read as 1", sportingRifle, nothing, {vent}, {{ventLevel, "12"}},
+         [](WeaponDesign &d) { d.designCost += 25; d.weight += 0.15; d.slotBarrel = "Gas Ventil (1)"; }},
+        {"gas vent, level 2", sportingRifle, nothing, {vent}, {{ventLevel, "2"}},
+         [](WeaponDesign &d) { d.designCost += 50; d.weight += 0.30; d.slotBarrel = "Gas Ventil (2)"; }},
+        {"gas vent, level 3", sportingRifle, nothing, {vent}, {{ventLevel, "3"}},
+         [](WeaponDesign &d) {
+             d.designCost += 75;
+             d.weight += 0.45;
+             d.concealability = 1;
+             d.slotBarrel = "Gas Ventil (3)";
+         }},
+        {"gas vent, 7 is capped at 3", sportingRifle, nothing, {vent}, {{ventLevel, "7"}},
+         [](WeaponDesign &d) {
+             d.designCost += 75;
+             d.weight += 0.45;
+             d.concealability = 1;
+             d.slotBarrel = "Gas Ventil (3)";
+         }},
 
-        {"improved vent, empty level is 1", sportingRifle, nullptr, {improved}, {}, 15, 0.15, 2, "verb. Gas Ventil (1)", "free", "", "civ"},
-        {"improved vent, level 2", sportingRifle, nullptr, {improved}, {{ventLevel, "2"}}, 30, 0.30, 1, "verb. Gas Ventil (2)", "free", "", "civ"},
-        {"improved vent, level 3", sportingRifle, nullptr, {improved}, {{ventLevel, "3"}}, 45, 0.45, 0, "verb. Gas Ventil (3)", "free", "", "civ"},
-        {"improved vent, 9 is capped at 3", sportingRifle, nullptr, {improved}, {{ventLevel, "9"}}, 45, 0.45, 0, "verb. Gas Ventil (3)", "free", "", "civ"},
+        {"improved vent, empty level is 1", sportingRifle, nothing, {improved}, {},
+         [](WeaponDesign &d) { d.designCost += 15; d.weight += 0.15; d.slotBarrel = "verb. Gas Ventil (1)"; }},
+        {"improved vent, level 2", sportingRifle, nothing, {improved}, {{ventLevel, "2"}},
+         [](WeaponDesign &d) {
+             d.designCost += 30;
+             d.weight += 0.30;
+             d.concealability = 1;
+             d.slotBarrel = "verb. Gas Ventil (2)";
+         }},
+        {"improved vent, level 3", sportingRifle, nothing, {improved}, {{ventLevel, "3"}},
+         [](WeaponDesign &d) {
+             d.designCost += 45;
+             d.weight += 0.45;
+             d.concealability = 0;
+             d.slotBarrel = "verb. Gas Ventil (3)";
+         }},
+        {"improved vent, 9 is capped at 3", sportingRifle, nothing, {improved}, {{ventLevel, "9"}},
+         [](WeaponDesign &d) {
+             d.designCost += 45;
+             d.weight += 0.45;
+             d.concealability = 0;
+             d.slotBarrel = "verb. Gas Ventil (3)";
+         }},
 
         {"vent and silencer on a barrel marked NA", sportingRifle, [](WeaponDesign &d) { d.slotBarrel = "NA"; },
-         {vent, silencer}, {{ventLevel, "2"}}, 0, 0, 2, "NA", "free", "", "civ"},
+         {vent, silencer}, {{ventLevel, "2"}}, nothing},
         {"improved vent and silencer on an occupied barrel", sportingRifle,
-         [](WeaponDesign &d) { d.slotBarrel = "Bajonett"; }, {improved, silencer}, {}, 0, 0, 2, "Bajonett", "free", "", "civ"},
-        {"vent takes the barrel before the silencer", sportingRifle, nullptr, {vent, silencer}, {{ventLevel, "2"}},
-         50, 0.30, 2, "Gas Ventil (2)", "free", "", "civ"},
-        {"improved vent takes the barrel before the silencer", sportingRifle, nullptr, {improved, silencer},
-         {{ventLevel, "3"}}, 45, 0.45, 0, "verb. Gas Ventil (3)", "free", "", "civ"},
+         [](WeaponDesign &d) { d.slotBarrel = "Bajonett"; }, {improved, silencer}, {}, nothing},
+        {"vent takes the barrel before the silencer", sportingRifle, nothing, {vent, silencer}, {{ventLevel, "2"}},
+         [](WeaponDesign &d) { d.designCost += 50; d.weight += 0.30; d.slotBarrel = "Gas Ventil (2)"; }},
+        {"improved vent takes the barrel before the silencer", sportingRifle, nothing, {improved, silencer},
+         {{ventLevel, "3"}},
+         [](WeaponDesign &d) {
+             d.designCost += 45;
+             d.weight += 0.45;
+             d.concealability = 0;
+             d.slotBarrel = "verb. Gas Ventil (3)";
+         }},
 
-        {"compensator, empty level", sportingRifle, nullptr, {compensator}, {}, 0, 0, 2, "free", "free",
-         " Interner Rückstoßkompensator ();", "civ"},
-        {"compensator, a letter is kept as typed", sportingRifle, nullptr, {compensator}, {{compensatorLevel, "x"}},
-         0, 0, 2, "free", "free", " Interner Rückstoßkompensator (x);", "civ"},
-        {"compensator, level 0", sportingRifle, nullptr, {compensator}, {{compensatorLevel, "0"}}, 0, 0, 2, "free",
-         "free", " Interner Rückstoßkompensator (0);", "civ"},
-        {"compensator, level 3", sportingRifle, nullptr, {compensator}, {{compensatorLevel, "3"}}, 105, 0.75, 2,
-         "free", "free", " Interner Rückstoßkompensator (3);", "civ"},
-        {"compensator, 9 is capped at 5", sportingRifle, nullptr, {compensator}, {{compensatorLevel, "9"}}, 175, 1.25,
-         2, "free", "free", " Interner Rückstoßkompensator (5);", "civ"},
-        {"compensator level without its box", sportingRifle, nullptr, {}, {{compensatorLevel, "3"}}, 0, 0, 2, "free",
-         "free", "", "civ"},
+        {"compensator, empty level", sportingRifle, nothing, {compensator}, {},
+         [](WeaponDesign &d) { d.extras = " Interner Rückstoßkompensator ();"_cp; }},
+        {"compensator, a letter is kept as typed", sportingRifle, nothing, {compensator}, {{compensatorLevel, "x"}},
+         [](WeaponDesign &d) { d.extras = " Interner Rückstoßkompensator (x);"_cp; }},
+        {"compensator, level 0", sportingRifle, nothing, {compensator}, {{compensatorLevel, "0"}},
+         [](WeaponDesign &d) { d.extras = " Interner Rückstoßkompensator (0);"_cp; }},
+        {"compensator, level 3", sportingRifle, nothing, {compensator}, {{compensatorLevel, "3"}},
+         [](WeaponDesign &d) {
+             d.designCost += 105;
+             d.weight += 0.75;
+             d.extras = " Interner Rückstoßkompensator (3);"_cp;
+         }},
+        {"compensator, 9 is capped at 5", sportingRifle, nothing, {compensator}, {{compensatorLevel, "9"}},
+         [](WeaponDesign &d) {
+             d.designCost += 175;
+             d.weight += 1.25;
+             d.extras = " Interner Rückstoßkompensator (5);"_cp;
+         }},
+        {"compensator level without its box", sportingRifle, nothing, {}, {{compensatorLevel, "3"}}, nothing},
 
-        {"shock pads, empty level", sportingRifle, nullptr, {pads}, {}, 0, 0, 2, "free", "Shockpolster Level()", "", "civ"},
-        {"shock pads, level 1", sportingRifle, nullptr, {pads}, {{padsLevel, "1"}}, 5, 0.1, 2, "free",
-         "Shockpolster Level(1)", "", "civ"},
-        {"shock pads, 5 is capped at 2", sportingRifle, nullptr, {pads}, {{padsLevel, "5"}}, 10, 0.2, 2, "free",
-         "Shockpolster Level(2)", "", "civ"},
+        {"shock pads, empty level", sportingRifle, nothing, {pads}, {},
+         [](WeaponDesign &d) { d.slotStock = "Shockpolster Level()"; }},
+        {"shock pads, level 1", sportingRifle, nothing, {pads}, {{padsLevel, "1"}},
+         [](WeaponDesign &d) { d.designCost += 5; d.weight += 0.1; d.slotStock = "Shockpolster Level(1)"; }},
+        {"shock pads, 5 is capped at 2", sportingRifle, nothing, {pads}, {{padsLevel, "5"}},
+         [](WeaponDesign &d) { d.designCost += 10; d.weight += 0.2; d.slotStock = "Shockpolster Level(2)"; }},
         {"shock pads on a stock marked NA", sportingRifle, [](WeaponDesign &d) { d.slotStock = "NA"; }, {pads},
-         {{padsLevel, "1"}}, 0, 0, 2, "free", "NA", "", "civ"},
+         {{padsLevel, "1"}}, nothing},
 
-        {"silencer on HM", sportingRifle, nullptr, {silencer}, {}, 50, 0.15, 1, silenced, "free", "", "sec"},
-        {"silencer on EM", sportingRifle, [](WeaponDesign &d) { d.fireModes = "EM"; }, {silencer}, {}, 50, 0.15, 1,
-         silenced, "free", "", "sec"},
-        {"silencer on HM/SM", sportingRifle, [](WeaponDesign &d) { d.fireModes = "HM/SM"; }, {silencer}, {}, 75, 0.15,
-         1, silenced, "free", "", "sec"},
-        {"silencer on EM/SM", sportingRifle, [](WeaponDesign &d) { d.fireModes = "EM/SM"; }, {silencer}, {}, 75, 0.15,
-         1, silenced, "free", "", "sec"},
-        {"silencer on HM/SM/AM keeps mil", assaultRifle, nullptr, {silencer}, {}, 75, 0.15, 1, silenced, "free", "", "mil"},
+        {"silencer on HM", sportingRifle, nothing, {silencer}, {},
+         [](WeaponDesign &d) {
+             d.designCost += 50;
+             d.weight += 0.15;
+             d.concealability = 1;
+             d.slotBarrel = silenced;
+             d.legality = "sec";
+         }},
+        {"silencer on EM", sportingRifle, [](WeaponDesign &d) { d.fireModes = "EM"; }, {silencer}, {},
+         [](WeaponDesign &d) {
+             d.designCost += 50;
+             d.weight += 0.15;
+             d.concealability = 1;
+             d.slotBarrel = silenced;
+             d.legality = "sec";
+         }},
+        {"silencer on HM/SM", sportingRifle, [](WeaponDesign &d) { d.fireModes = "HM/SM"; }, {silencer}, {},
+         [](WeaponDesign &d) {
+             d.designCost += 75;
+             d.weight += 0.15;
+             d.concealability = 1;
+             d.slotBarrel = silenced;
+             d.legality = "sec";
+         }},
+        {"silencer on EM/SM", sportingRifle, [](WeaponDesign &d) { d.fireModes = "EM/SM"; }, {silencer}, {},
+         [](WeaponDesign &d) {
+             d.designCost += 75;
+             d.weight += 0.15;
+             d.concealability = 1;
+             d.slotBarrel = silenced;
+             d.legality = "sec";
+         }},
+        {"silencer on HM/SM/AM keeps mil", assaultRifle, nothing, {silencer}, {},
+         [](WeaponDesign &d) { d.designCost += 75; d.weight += 0.15; d.concealability = 1; d.slotBarrel = silenced; }},
         {"silencer with concealability 0 wraps", sportingRifle, [](WeaponDesign &d) { d.concealability = 0; },
-         {silencer}, {}, 50, 0.15, 255, silenced, "free", "", "sec"},
+         {silencer}, {},
+         [](WeaponDesign &d) {
+             d.designCost += 50;
+             d.weight += 0.15;
+             d.concealability = 255;
+             d.slotBarrel = silenced;
+             d.legality = "sec";
+         }},
 
-        {"every feature together", sportingRifle, nullptr, {grip, improved, compensator, pads, silencer},
-         {{ventLevel, "2"}, {compensatorLevel, "3"}, {padsLevel, "2"}}, 1 + 30 + 105 + 10, 0.30 + 0.75 + 0.2, 1,
-         "verb. Gas Ventil (2)", "Shockpolster Level(2)", gripNote + " Interner Rückstoßkompensator (3);", "civ"},
+        {"every feature together", sportingRifle, nothing, {grip, improved, compensator, pads, silencer},
+         {{ventLevel, "2"}, {compensatorLevel, "3"}, {padsLevel, "2"}},
+         [](WeaponDesign &d) {
+             d.designCost += 1 + 30 + 105 + 10;
+             d.weight += 0.30 + 0.75 + 0.2;
+             d.concealability = 1;
+             d.slotBarrel = "verb. Gas Ventil (2)";
+             d.slotStock = "Shockpolster Level(2)";
+             d.extras = gripNote + " Interner Rückstoßkompensator (3);"_cp;
+         }},
         {"grip note cut at 255 characters", sportingRifle, [](WeaponDesign &d) { d.extras = std::string(240, 'x'); },
-         {grip}, {}, 1, 0, 2, "free", "free", std::string(240, 'x') + "Persönlicher Gr", "civ"},
+         {grip}, {},
+         [](WeaponDesign &d) { d.designCost += 1; d.extras = std::string(240, 'x') + "Persönlicher Gr"_cp; }},
     };
 
     for (const RecoilCase &row : rows) {
         SCOPED_TRACE(row.name);
         resetWizardState();
         seedDesign(row.weaponClass);
-        if (row.prepare)
-            row.prepare(weaponDesign);
-        const WeaponDesign before = weaponDesign;
-
-        runDialog(ok("RECOILFEATURES", row.clicks, row.typed), RecoilFeaturesDialog);
-
-        const WeaponDesign &d = weaponDesign;
-        EXPECT_EQ(continueWizard, 1);
-        EXPECT_EQ(d.designCost, before.designCost + row.costDelta);
-        EXPECT_NEAR(d.weight, before.weight + row.weightDelta, 1e-9);
-        EXPECT_EQ(int(d.concealability), row.concealability);
-        EXPECT_EQ(toUtf8(d.slotBarrel.view()), row.slotBarrel);
-        EXPECT_EQ(toUtf8(d.slotStock.view()), row.slotStock);
-        EXPECT_EQ(toUtf8(d.extras.view()), row.extras);
-        EXPECT_EQ(d.legality.str(), row.legality);
-        EXPECT_EQ(d.slotTop.str(), before.slotTop.str());
-        EXPECT_EQ(d.slotUnder.str(), before.slotUnder.str());
-        EXPECT_EQ(d.slotGrip.str(), before.slotGrip.str());
+        row.prepare(weaponDesign);
+        expectDialogChanges(ok("RECOILFEATURES", row.clicks, row.typed), RecoilFeaturesDialog, row.change);
     }
 }
 
@@ -137,14 +207,8 @@ TEST(RecoilFeaturesDialog, KeepsANonAsciiLevelAsItsCodePageByte)
 {
     resetWizardState();
     seedDesign(sportingRifle);
-    seam::expectDialog("RECOILFEATURES", [](seam::DialogDriver &driver) {
-        driver.click(IDC_RECOIL_COMPENSATOR);
-        driver.paste(IDC_RECOIL_COMPENSATOR_LEVEL, "ä7");
-        driver.click(IDOK);
-    });
-    DialogBox("RECOILFEATURES", nullptr, RecoilFeaturesDialog);
-
-    expectShown({"RECOILFEATURES"});
-    EXPECT_EQ(weaponDesign.extras.str(), " Interner Rückstoßkompensator (ä);"_cp);
-    EXPECT_EQ(weaponDesign.designCost, seeded(sportingRifle).designCost);
+    expectDialogChanges(DialogStep{"RECOILFEATURES", {IDC_RECOIL_COMPENSATOR}, {}, false,
+                                   {{IDC_RECOIL_COMPENSATOR_LEVEL, "ä7"}}},
+                        RecoilFeaturesDialog,
+                        [](WeaponDesign &d) { d.extras = " Interner Rückstoßkompensator (ä);"_cp; });
 }

@@ -2,7 +2,7 @@
 // classes, random clicks, typed levels and Cancels. After every design the data sheet must be well
 // formed and the record sound; a cancelled dialog must leave the record as it found it.
 // The run is fixed by a seed (VARNHOLT_SESSION_SEED overrides it; every failure names it for a replay);
-// VARNHOLT_SESSION_COUNT sets the number of sessions per test.
+// VARNHOLT_SESSION_COUNT sets the number of sessions per batch.
 #include "wizard_driver.h"
 
 #include "resources/resource_ids.h"
@@ -231,7 +231,7 @@ struct Session {
     }
 };
 
-// Runs this test's share of the sessions, each of two to four designs on one record.
+// Runs one batch of the sessions, each of two to four designs on one record.
 void runSessions(int batch)
 {
     const unsigned long seed = baseSeed();
@@ -256,8 +256,10 @@ void runSessions(int batch)
 
 } // namespace
 
-TEST(SessionProperty, RandomSessionsFirstBatch) { runSessions(1); }
-TEST(SessionProperty, RandomSessionsSecondBatch) { runSessions(2); }
-TEST(SessionProperty, RandomSessionsThirdBatch) { runSessions(3); }
-TEST(SessionProperty, RandomSessionsFourthBatch) { runSessions(4); }
-TEST(SessionProperty, RandomSessionsFifthBatch) { runSessions(5); }
+// Five batches of their own seeds, so that the runner can spread them over its jobs.
+class SessionProperty : public testing::TestWithParam<int> {};
+
+TEST_P(SessionProperty, RandomSessions) { runSessions(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, SessionProperty, testing::Range(1, 6),
+                         [](const testing::TestParamInfo<int> &info) { return "Batch" + std::to_string(info.param); });

@@ -15,18 +15,13 @@ namespace {
 struct SecurityCase {
     std::string name;
     int weaponClass;
-    void (*prepare)(WeaponDesign &);   // record changes after seeding, or nullptr
+    void (*prepare)(WeaponDesign &);   // record changes after seeding
     std::vector<int> clicks;
-    // expected
-    int costDelta;
-    double weightDelta;
-    int concealability;
-    std::string slotTop;
-    std::string slotUnder;
-    std::string slotGrip;
-    std::string extras;
-    std::string legality;
+    void (*change)(WeaponDesign &);    // what OK should do to the prepared record
 };
+
+const std::string lock = "Biometrisches Sicherheitssystem";
+const std::string betterLock = "verbesserte Biometrisches Sicherheitssystem";
 
 } // namespace
 
@@ -37,99 +32,163 @@ TEST(TargetingSecurityDialog, AppliesLinkLockAndTransponderByTheirSlots)
     const int onTop = IDC_SECURITY_PLACE_TOP, under = IDC_SECURITY_PLACE_UNDER;
     const int biometric = IDC_SECURITY_BIOMETRIC, improved = IDC_SECURITY_IMPROVED;
     const int transponder = IDC_SECURITY_TRANSPONDER;
-    const std::string lock = "Biometrisches Sicherheitssystem";
-    const std::string betterLock = "verbesserte Biometrisches Sicherheitssystem";
     auto topTaken = [](WeaponDesign &d) { d.slotTop = "Laser Pointer"; };
     auto underTaken = [](WeaponDesign &d) { d.slotUnder = "NA"; };
     auto bothTaken = [](WeaponDesign &d) { d.slotTop = "NA"; d.slotUnder = "Laser Pointer"; };
 
     const SecurityCase rows[] = {
-        {"nothing chosen", sportingRifle, nullptr, {}, 0, 0, 2, "free", "free", "free", "", "civ"},
-        {"link alone raises to sec", sportingRifle, nullptr, {link}, 0, 0, 2, "free", "free", "free", "", "sec"},
-        {"link with a level but no mounting", sportingRifle, nullptr, {link, level1}, 0, 0, 2, "free", "free", "free", "", "sec"},
-        {"link mounted but no level", sportingRifle, nullptr, {link, external, onTop}, 0, 0, 2, "free", "free", "free", "", "sec"},
-        {"level and mounting without the link", sportingRifle, nullptr, {level1, internal}, 0, 0, 2, "free", "free", "free", "", "civ"},
-        {"external level 2 without the link", sportingRifle, nullptr, {level2, external, onTop}, 0, 0, 2, "free", "free", "free", "", "civ"},
+        {"nothing chosen", sportingRifle, nothing, {}, nothing},
+        {"link alone raises to sec", sportingRifle, nothing, {link}, [](WeaponDesign &d) { d.legality = "sec"; }},
+        {"link with a level but no mounting", sportingRifle, nothing, {link, level1},
+         [](WeaponDesign &d) { d.legality = "sec"; }},
+        {"link mounted but no level", sportingRifle, nothing, {link, external, onTop},
+         [](WeaponDesign &d) { d.legality = "sec"; }},
+        {"level and mounting without the link", sportingRifle, nothing, {level1, internal}, nothing},
+        {"external level 2 without the link", sportingRifle, nothing, {level2, external, onTop}, nothing},
 
-        {"level 1 internal", sportingRifle, nullptr, {link, level1, internal}, 10, 0.5, 2, "free", "free", "interne SGV 1", "", "sec"},
-        {"level 1 internal, grip NA", sportingRifle, [](WeaponDesign &d) { d.slotGrip = "NA"; }, {link, level1, internal},
-         0, 0, 2, "free", "free", "NA", "", "sec"},
-        {"level 2 internal", sportingRifle, nullptr, {link, level2, internal}, 25, 0.5, 2, "free", "free", "interne SGV 2", "", "sec"},
-        {"level 2 internal, grip occupied", sportingRifle, [](WeaponDesign &d) { d.slotGrip = "Biometrisches Sicherheitssystem"; },
-         {link, level2, internal}, 0, 0, 2, "free", "free", lock, "", "sec"},
+        {"level 1 internal", sportingRifle, nothing, {link, level1, internal},
+         [](WeaponDesign &d) {
+             d.designCost += 10;
+             d.weight += 0.5;
+             d.slotGrip = "interne SGV 1";
+             d.legality = "sec";
+         }},
+        {"level 1 internal, grip NA", sportingRifle, [](WeaponDesign &d) { d.slotGrip = "NA"; },
+         {link, level1, internal}, [](WeaponDesign &d) { d.legality = "sec"; }},
+        {"level 2 internal", sportingRifle, nothing, {link, level2, internal},
+         [](WeaponDesign &d) {
+             d.designCost += 25;
+             d.weight += 0.5;
+             d.slotGrip = "interne SGV 2";
+             d.legality = "sec";
+         }},
+        {"level 2 internal, grip occupied", sportingRifle,
+         [](WeaponDesign &d) { d.slotGrip = lock; }, {link, level2, internal},
+         [](WeaponDesign &d) { d.legality = "sec"; }},
 
-        {"level 1 external, no place: under", sportingRifle, nullptr, {link, level1, external}, 10, 0.5, 0, "free",
-         "externe SGV 1", "free", "", "sec"},
-        {"level 1 external, Aufsatz: top", sportingRifle, nullptr, {link, level1, external, onTop}, 10, 0.5, 0,
-         "externe SGV 1", "free", "free", "", "sec"},
-        {"level 1 external, Unter: under", sportingRifle, nullptr, {link, level1, external, under}, 10, 0.5, 0, "free",
-         "externe SGV 1", "free", "", "sec"},
+        {"level 1 external, no place: under", sportingRifle, nothing, {link, level1, external},
+         [](WeaponDesign &d) {
+             d.designCost += 10;
+             d.weight += 0.5;
+             d.concealability = 0;
+             d.slotUnder = "externe SGV 1";
+             d.legality = "sec";
+         }},
+        {"level 1 external, Aufsatz: top", sportingRifle, nothing, {link, level1, external, onTop},
+         [](WeaponDesign &d) {
+             d.designCost += 10;
+             d.weight += 0.5;
+             d.concealability = 0;
+             d.slotTop = "externe SGV 1";
+             d.legality = "sec";
+         }},
+        {"level 1 external, Unter: under", sportingRifle, nothing, {link, level1, external, under},
+         [](WeaponDesign &d) {
+             d.designCost += 10;
+             d.weight += 0.5;
+             d.concealability = 0;
+             d.slotUnder = "externe SGV 1";
+             d.legality = "sec";
+         }},
         {"level 1 external, Aufsatz but top occupied: under", sportingRifle, topTaken, {link, level1, external, onTop},
-         10, 0.5, 0, "Laser Pointer", "externe SGV 1", "free", "", "sec"},
+         [](WeaponDesign &d) {
+             d.designCost += 10;
+             d.weight += 0.5;
+             d.concealability = 0;
+             d.slotUnder = "externe SGV 1";
+             d.legality = "sec";
+         }},
         {"level 1 external, Unter but under NA: charged, no slot", sportingRifle, underTaken,
-         {link, level1, external, under}, 10, 0.5, 0, "free", "NA", "free", "", "sec"},
-        {"level 1 external, neither mount free", sportingRifle, bothTaken, {link, level1, external, onTop}, 0, 0, 2,
-         "NA", "Laser Pointer", "free", "", "sec"},
+         {link, level1, external, under},
+         [](WeaponDesign &d) { d.designCost += 10; d.weight += 0.5; d.concealability = 0; d.legality = "sec"; }},
+        {"level 1 external, neither mount free", sportingRifle, bothTaken, {link, level1, external, onTop},
+         [](WeaponDesign &d) { d.legality = "sec"; }},
 
-        {"level 2 external, no place: under", sportingRifle, nullptr, {link, level2, external}, 0, 0, 0, "free",
-         "externe SGV 2", "free", "", "sec"},
-        {"level 2 external, Aufsatz: top", sportingRifle, nullptr, {link, level2, external, onTop}, 0, 0, 0,
-         "externe SGV 2", "free", "free", "", "sec"},
+        {"level 2 external, no place: under", sportingRifle, nothing, {link, level2, external},
+         [](WeaponDesign &d) { d.concealability = 0; d.slotUnder = "externe SGV 2"; d.legality = "sec"; }},
+        {"level 2 external, Aufsatz: top", sportingRifle, nothing, {link, level2, external, onTop},
+         [](WeaponDesign &d) { d.concealability = 0; d.slotTop = "externe SGV 2"; d.legality = "sec"; }},
         {"level 2 external, Aufsatz but top occupied: under", sportingRifle, topTaken, {link, level2, external, onTop},
-         0, 0, 0, "Laser Pointer", "externe SGV 2", "free", "", "sec"},
+         [](WeaponDesign &d) { d.concealability = 0; d.slotUnder = "externe SGV 2"; d.legality = "sec"; }},
         {"level 2 external, Unter but under NA: no slot", sportingRifle, underTaken, {link, level2, external, under},
-         0, 0, 0, "free", "NA", "free", "", "sec"},
-        {"level 2 external, neither mount free", sportingRifle, bothTaken, {link, level2, external}, 0, 0, 2, "NA",
-         "Laser Pointer", "free", "", "sec"},
+         [](WeaponDesign &d) { d.concealability = 0; d.legality = "sec"; }},
+        {"level 2 external, neither mount free", sportingRifle, bothTaken, {link, level2, external},
+         [](WeaponDesign &d) { d.legality = "sec"; }},
         {"level 2 external, concealability 1 wraps", sportingRifle, [](WeaponDesign &d) { d.concealability = 1; },
-         {link, level2, external}, 0, 0, 255, "free", "externe SGV 2", "free", "", "sec"},
-        {"level 1 external on a mil weapon", assaultRifle, nullptr, {link, level1, external}, 10, 0.5, 0, "free",
-         "externe SGV 1", "free", "", "mil"},
+         {link, level2, external},
+         [](WeaponDesign &d) { d.concealability = 255; d.slotUnder = "externe SGV 2"; d.legality = "sec"; }},
+        {"level 1 external on a mil weapon", assaultRifle, nothing, {link, level1, external},
+         [](WeaponDesign &d) {
+             d.designCost += 10;
+             d.weight += 0.5;
+             d.concealability = 0;
+             d.slotUnder = "externe SGV 1";
+         }},
 
-        {"internal link blocks the biometric lock", sportingRifle, nullptr, {link, level1, internal, biometric}, 10,
-         0.5, 2, "free", "free", "interne SGV 1", "", "sec"},
-        {"internal link blocks the improved lock", sportingRifle, nullptr,
-         {link, level2, internal, biometric, improved}, 25, 0.5, 2, "free", "free", "interne SGV 2", "", "sec"},
-        {"external link leaves the grip to the lock", sportingRifle, nullptr, {link, level1, external, biometric},
-         210, 0.6, 0, "free", "externe SGV 1", lock, "", "sec"},
+        {"internal link blocks the biometric lock", sportingRifle, nothing, {link, level1, internal, biometric},
+         [](WeaponDesign &d) {
+             d.designCost += 10;
+             d.weight += 0.5;
+             d.slotGrip = "interne SGV 1";
+             d.legality = "sec";
+         }},
+        {"internal link blocks the improved lock", sportingRifle, nothing,
+         {link, level2, internal, biometric, improved},
+         [](WeaponDesign &d) {
+             d.designCost += 25;
+             d.weight += 0.5;
+             d.slotGrip = "interne SGV 2";
+             d.legality = "sec";
+         }},
+        {"external link leaves the grip to the lock", sportingRifle, nothing, {link, level1, external, biometric},
+         [](WeaponDesign &d) {
+             d.designCost += 210;
+             d.weight += 0.6;
+             d.concealability = 0;
+             d.slotUnder = "externe SGV 1";
+             d.slotGrip = lock;
+             d.legality = "sec";
+         }},
 
-        {"biometric lock", sportingRifle, nullptr, {biometric}, 200, 0.1, 2, "free", "free", lock, "", "sec"},
-        {"biometric lock on mil stays mil", assaultRifle, nullptr, {biometric}, 200, 0.1, 2, "free", "free", lock, "", "mil"},
-        {"improved biometric lock", sportingRifle, nullptr, {biometric, improved}, 350, 0.15, 2, "free", "free",
-         betterLock, "", "mil"},
-        {"improved without the lock", sportingRifle, nullptr, {improved}, 0, 0, 2, "free", "free", "free", "", "civ"},
+        {"biometric lock", sportingRifle, nothing, {biometric},
+         [](WeaponDesign &d) { d.designCost += 200; d.weight += 0.1; d.slotGrip = lock; d.legality = "sec"; }},
+        {"biometric lock on mil stays mil", assaultRifle, nothing, {biometric},
+         [](WeaponDesign &d) { d.designCost += 200; d.weight += 0.1; d.slotGrip = lock; }},
+        {"improved biometric lock", sportingRifle, nothing, {biometric, improved},
+         [](WeaponDesign &d) { d.designCost += 350; d.weight += 0.15; d.slotGrip = betterLock; d.legality = "mil"; }},
+        {"improved without the lock", sportingRifle, nothing, {improved}, nothing},
         {"biometric lock, grip NA", sportingRifle, [](WeaponDesign &d) { d.slotGrip = "NA"; }, {biometric, improved},
-         0, 0, 2, "free", "free", "NA", "", "civ"},
+         nothing},
 
-        {"transponder", sportingRifle, nullptr, {transponder}, 75, 0.05, 2, "free", "free", "free",
-         " Transponder gesichert; ", "civ"},
+        {"transponder", sportingRifle, nothing, {transponder},
+         [](WeaponDesign &d) { d.designCost += 75; d.weight += 0.05; d.extras = " Transponder gesichert; "; }},
         {"transponder after an earlier note", sportingRifle, [](WeaponDesign &d) { d.extras = "Stahlkonstruktion; "; },
-         {transponder}, 75, 0.05, 2, "free", "free", "free", "Stahlkonstruktion;  Transponder gesichert; ", "civ"},
-        {"everything at once", sportingRifle, nullptr, {link, level1, external, onTop, biometric, improved, transponder},
-         10 + 350 + 75, 0.5 + 0.15 + 0.05, 0, "externe SGV 1", "free", betterLock, " Transponder gesichert; ", "mil"},
+         {transponder},
+         [](WeaponDesign &d) {
+             d.designCost += 75;
+             d.weight += 0.05;
+             d.extras = "Stahlkonstruktion;  Transponder gesichert; ";
+         }},
+        {"everything at once", sportingRifle, nothing,
+         {link, level1, external, onTop, biometric, improved, transponder},
+         [](WeaponDesign &d) {
+             d.designCost += 10 + 350 + 75;
+             d.weight += 0.5;   // the link, the improved lock and the transponder, in that order
+             d.weight += 0.15;
+             d.weight += 0.05;
+             d.concealability = 0;
+             d.slotTop = "externe SGV 1";
+             d.slotGrip = betterLock;
+             d.extras = " Transponder gesichert; ";
+             d.legality = "mil";
+         }},
     };
 
     for (const SecurityCase &row : rows) {
         SCOPED_TRACE(row.name);
         resetWizardState();
         seedDesign(row.weaponClass);
-        if (row.prepare)
-            row.prepare(weaponDesign);
-        const WeaponDesign before = weaponDesign;
-
-        runDialog(ok("TARGSEC", row.clicks), TargetingSecurityDialog);
-
-        const WeaponDesign &d = weaponDesign;
-        EXPECT_EQ(continueWizard, 1);
-        EXPECT_EQ(d.designCost, before.designCost + row.costDelta);
-        EXPECT_NEAR(d.weight, before.weight + row.weightDelta, 1e-9);
-        EXPECT_EQ(int(d.concealability), row.concealability);
-        EXPECT_EQ(d.slotTop.str(), row.slotTop);
-        EXPECT_EQ(d.slotUnder.str(), row.slotUnder);
-        EXPECT_EQ(d.slotGrip.str(), row.slotGrip);
-        EXPECT_EQ(d.extras.str(), row.extras);
-        EXPECT_EQ(d.legality.str(), row.legality);
-        EXPECT_EQ(d.slotBarrel.str(), before.slotBarrel.str());
-        EXPECT_EQ(d.slotStock.str(), before.slotStock.str());
+        row.prepare(weaponDesign);
+        expectDialogChanges(ok("TARGSEC", row.clicks), TargetingSecurityDialog, row.change);
     }
 }

@@ -14,16 +14,12 @@ namespace {
 struct TargetingCase {
     std::string name;
     int weaponClass;
-    void (*prepare)(WeaponDesign &);   // record changes after seeding, or nullptr
+    void (*prepare)(WeaponDesign &);   // record changes after seeding
     std::vector<int> clicks;
-    // expected
-    int costDelta;
-    double weightDelta;
-    int concealability;
-    std::string slotTop;     // UTF-8
-    std::string slotUnder;
-    std::string legality;
+    void (*change)(WeaponDesign &);    // what OK should do to the prepared record
 };
+
+const std::string amplified = "Restlichtverstärker"_cp;
 
 } // namespace
 
@@ -31,57 +27,108 @@ TEST(TargetingDialog, InstallsDevicesOnlyAfterYesAndOnFreeMounts)
 {
     const int yes = IDC_TARGET_YES, no = IDC_TARGET_NO, underLaser = IDC_TARGET_UNDER_LASER;
     const int topLaser = IDC_TARGET_TOP_LASER, amplifier = IDC_TARGET_AMPLIFIER, thermal = IDC_TARGET_THERMAL;
-    const std::string amplified = "Restlichtverstärker";
 
     const TargetingCase rows[] = {
-        {"no answer", sportingRifle, nullptr, {underLaser, amplifier}, 0, 0, 2, "free", "free", "civ"},
-        {"Nein", sportingRifle, nullptr, {no, underLaser, topLaser}, 0, 0, 2, "free", "free", "civ"},
-        {"Ja taken back by Nein", sportingRifle, nullptr, {yes, no, underLaser, amplifier}, 0, 0, 2, "free", "free", "civ"},
-        {"Ja without a device", sportingRifle, nullptr, {yes}, 0, 0, 2, "free", "free", "civ"},
+        {"no answer", sportingRifle, nothing, {underLaser, amplifier}, nothing},
+        {"Nein", sportingRifle, nothing, {no, underLaser, topLaser}, nothing},
+        {"Ja taken back by Nein", sportingRifle, nothing, {yes, no, underLaser, amplifier}, nothing},
+        {"Ja without a device", sportingRifle, nothing, {yes}, nothing},
 
-        {"laser under the weapon", sportingRifle, nullptr, {yes, underLaser}, 20, 0.2, 1, "free", "Laser Pointer", "sec"},
-        {"laser on top", sportingRifle, nullptr, {yes, topLaser}, 20, 0.2, 1, "Laser Pointer", "free", "sec"},
-        {"light amplifier", sportingRifle, nullptr, {yes, amplifier}, 70, 0.25, 0, amplified, "free", "sec"},
-        {"thermographic sight", sportingRifle, nullptr, {yes, thermal}, 70, 0.25, 0, "Thermografisch ZEF", "free", "sec"},
-        {"device chosen before Ja", sportingRifle, nullptr, {thermal, yes}, 70, 0.25, 0, "Thermografisch ZEF", "free", "sec"},
-        {"amplifier changed to laser", sportingRifle, nullptr, {yes, amplifier, topLaser}, 20, 0.2, 1, "Laser Pointer",
-         "free", "sec"},
-        {"laser under and amplifier on top", sportingRifle, nullptr, {yes, underLaser, amplifier}, 90, 0.45, 255,
-         amplified, "Laser Pointer", "sec"},
+        {"laser under the weapon", sportingRifle, nothing, {yes, underLaser},
+         [](WeaponDesign &d) {
+             d.designCost += 20;
+             d.weight += 0.2;
+             d.concealability = 1;
+             d.slotUnder = "Laser Pointer";
+             d.legality = "sec";
+         }},
+        {"laser on top", sportingRifle, nothing, {yes, topLaser},
+         [](WeaponDesign &d) {
+             d.designCost += 20;
+             d.weight += 0.2;
+             d.concealability = 1;
+             d.slotTop = "Laser Pointer";
+             d.legality = "sec";
+         }},
+        {"light amplifier", sportingRifle, nothing, {yes, amplifier},
+         [](WeaponDesign &d) {
+             d.designCost += 70;
+             d.weight += 0.25;
+             d.concealability = 0;
+             d.slotTop = amplified;
+             d.legality = "sec";
+         }},
+        {"thermographic sight", sportingRifle, nothing, {yes, thermal},
+         [](WeaponDesign &d) {
+             d.designCost += 70;
+             d.weight += 0.25;
+             d.concealability = 0;
+             d.slotTop = "Thermografisch ZEF";
+             d.legality = "sec";
+         }},
+        {"device chosen before Ja", sportingRifle, nothing, {thermal, yes},
+         [](WeaponDesign &d) {
+             d.designCost += 70;
+             d.weight += 0.25;
+             d.concealability = 0;
+             d.slotTop = "Thermografisch ZEF";
+             d.legality = "sec";
+         }},
+        {"amplifier changed to laser", sportingRifle, nothing, {yes, amplifier, topLaser},
+         [](WeaponDesign &d) {
+             d.designCost += 20;
+             d.weight += 0.2;
+             d.concealability = 1;
+             d.slotTop = "Laser Pointer";
+             d.legality = "sec";
+         }},
+        {"laser under and amplifier on top", sportingRifle, nothing, {yes, underLaser, amplifier},
+         [](WeaponDesign &d) {
+             d.designCost += 90;
+             d.weight += 0.45;
+             d.concealability = 255;
+             d.slotTop = amplified;
+             d.slotUnder = "Laser Pointer";
+             d.legality = "sec";
+         }},
 
         {"under holds an external link", sportingRifle, [](WeaponDesign &d) { d.slotUnder = "externe SGV 1"; },
-         {yes, underLaser}, 0, 0, 2, "free", "externe SGV 1", "civ"},
-        {"under marked NA", sportingRifle, [](WeaponDesign &d) { d.slotUnder = "NA"; }, {yes, underLaser}, 0, 0, 2,
-         "free", "NA", "civ"},
+         {yes, underLaser}, nothing},
+        {"under marked NA", sportingRifle, [](WeaponDesign &d) { d.slotUnder = "NA"; }, {yes, underLaser}, nothing},
         {"top holds an external link", sportingRifle, [](WeaponDesign &d) { d.slotTop = "externe SGV 2"; },
-         {yes, amplifier}, 0, 0, 2, "externe SGV 2", "free", "civ"},
+         {yes, amplifier}, nothing},
         {"top taken, laser under still fits", sportingRifle, [](WeaponDesign &d) { d.slotTop = "NA"; },
-         {yes, underLaser, thermal}, 20, 0.2, 1, "NA", "Laser Pointer", "sec"},
+         {yes, underLaser, thermal},
+         [](WeaponDesign &d) {
+             d.designCost += 20;
+             d.weight += 0.2;
+             d.concealability = 1;
+             d.slotUnder = "Laser Pointer";
+             d.legality = "sec";
+         }},
         {"concealability 1 with the amplifier wraps", sportingRifle, [](WeaponDesign &d) { d.concealability = 1; },
-         {yes, amplifier}, 70, 0.25, 255, amplified, "free", "sec"},
-        {"a mil weapon stays mil", assaultRifle, nullptr, {yes, topLaser}, 20, 0.2, 1, "Laser Pointer", "free", "mil"},
+         {yes, amplifier},
+         [](WeaponDesign &d) {
+             d.designCost += 70;
+             d.weight += 0.25;
+             d.concealability = 255;
+             d.slotTop = amplified;
+             d.legality = "sec";
+         }},
+        {"a mil weapon stays mil", assaultRifle, nothing, {yes, topLaser},
+         [](WeaponDesign &d) {
+             d.designCost += 20;
+             d.weight += 0.2;
+             d.concealability = 1;
+             d.slotTop = "Laser Pointer";
+         }},
     };
 
     for (const TargetingCase &row : rows) {
         SCOPED_TRACE(row.name);
         resetWizardState();
         seedDesign(row.weaponClass);
-        if (row.prepare)
-            row.prepare(weaponDesign);
-        const WeaponDesign before = weaponDesign;
-
-        runDialog(ok("TARGETING", row.clicks), TargetingDialog);
-
-        const WeaponDesign &d = weaponDesign;
-        EXPECT_EQ(continueWizard, 1);
-        EXPECT_EQ(d.designCost, before.designCost + row.costDelta);
-        EXPECT_NEAR(d.weight, before.weight + row.weightDelta, 1e-9);
-        EXPECT_EQ(int(d.concealability), row.concealability);
-        EXPECT_EQ(toUtf8(d.slotTop.view()), row.slotTop);
-        EXPECT_EQ(toUtf8(d.slotUnder.view()), row.slotUnder);
-        EXPECT_EQ(d.legality.str(), row.legality);
-        EXPECT_EQ(d.slotGrip.str(), before.slotGrip.str());
-        EXPECT_EQ(d.slotBarrel.str(), before.slotBarrel.str());
-        EXPECT_EQ(d.extras.str(), before.extras.str());
+        row.prepare(weaponDesign);
+        expectDialogChanges(ok("TARGETING", row.clicks), TargetingDialog, row.change);
     }
 }

@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -31,13 +32,15 @@ struct Typed {
     std::string utf8;
 };
 
-// What the user does in one dialog: clicks the controls in this order, types the texts, then clicks OK,
-// or presses Esc when cancel is set (nothing is clicked or typed first unless listed).
+// What the user does in one dialog: clicks the controls in this order, types the texts, pastes the
+// pasted ones, then clicks OK, or presses Esc when cancel is set (nothing is clicked or typed first unless
+// listed).
 struct DialogStep {
     std::string templateName;
     std::vector<int> clicks = {};
     std::vector<Typed> typed = {};
     bool cancel = false;
+    std::vector<Typed> pasted = {};
 };
 
 inline DialogStep ok(std::string templateName, std::vector<int> clicks = {}, std::vector<Typed> typed = {})
@@ -56,6 +59,8 @@ inline void perform(seam::DialogDriver &driver, const DialogStep &step)
         driver.click(id);
     for (const Typed &typed : step.typed)
         driver.type(typed.id, typed.utf8);
+    for (const Typed &pasted : step.pasted)
+        driver.paste(pasted.id, pasted.utf8);
     if (step.cancel)
         driver.pressEscape();
     else
@@ -196,6 +201,22 @@ inline WeaponDesign seeded(int weaponClass)
     WeaponDesign result = weaponDesign;
     weaponDesign = saved;
     return result;
+}
+
+// What a dialog should do to the record: sets the fields that change on a copy of the record as the
+// dialog found it (nothing for none).
+using RecordChange = std::function<void(WeaponDesign &)>;
+
+// Runs one dialog on the record as it stands and compares the whole record afterwards with the record
+// as the dialog found it after change: a table row names only the fields its choice changes, and every
+// other field is checked unchanged. OK must leave continueWizard set, Cancel cleared.
+inline void expectDialogChanges(const DialogStep &step, DialogProc procedure, const RecordChange &change)
+{
+    WeaponDesign expected = weaponDesign;
+    change(expected);
+    runDialog(step, procedure);
+    EXPECT_EQ(describe(weaponDesign), describe(expected));
+    EXPECT_EQ(int(continueWizard), step.cancel ? 0 : 1);
 }
 
 // Runs finishDesign in a fresh temporary folder and gives the bytes of the data sheet it wrote ("" and a
