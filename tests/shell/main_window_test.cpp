@@ -259,7 +259,7 @@ TEST_F(ShellEditor, AViewerThatCannotBeStartedIsReportedWithTheFileToOpenByHand)
     writeFile(work_ / "waffe.txt", "Typ\r\n");
     const Row rows[] = {
         {"editor", IDM_SHOW_LAST, utf8(work_ / "waffe.txt"), "Texteditor konnte nicht gestartet werden"},
-        {"help viewer", IDM_HELP, helpFilePath(), "Hilfe konnte nicht angezeigt werden"},
+        {"help viewer", IDM_HELP, utf8(helpFilePath()), "Hilfe konnte nicht angezeigt werden"},
     };
     removeViewers();
     for (const Row &row : rows) {
@@ -292,7 +292,7 @@ TEST_F(ShellHelp, OpensTheFirstTopicOfTheHelpDocumentBesideTheProgram)
     if (viewerTakesTopic) {
         EXPECT_EQ(request.fragment, "topic1") << target;
     }
-    EXPECT_EQ(testsupport::fsPath(request.file), testsupport::fsPath(GetProgramDirectory()) / "KORVEX.html")
+    EXPECT_EQ(testsupport::fsPath(request.file), GetProgramDirectory() / "KORVEX.html")
         << target;
     EXPECT_TRUE(contains(readFile(testsupport::fsPath(request.file)), "id=\"topic1\""));
 }
