@@ -91,21 +91,12 @@ bool setCheck(Handle window, unsigned message, WParam wParam, LParam, LResult *r
     return true;
 }
 
-int lastQuitCode = 0;
-
 // The runner links the seam, so every test runs with it: no dialog waits for a person.
 const bool installed = (queue::install(), true);
 
 } // namespace
 
-void queue::install()
-{
-    installInto(platform::hooks(), seam::dialogShown);
-    if (!platform::hooks().sendMessage)
-        platform::hooks().sendMessage = setCheck;
-    if (!platform::hooks().quitTaken)
-        platform::hooks().quitTaken = [](int exitCode) { lastQuitCode = exitCode; };
-}
+void queue::install() { installInto(platform::hooks(), seam::dialogShown, setCheck); }
 
 // ---- the driver -------------------------------------------------------------------------------------------
 
@@ -508,8 +499,6 @@ bool PostMessage(Handle window, unsigned message, WParam wParam, LParam lParam)
 {
     return platform::postMessage(window, message, wParam, lParam);
 }
-
-int QuitExitCode() { return seam::lastQuitCode; }
 
 bool StartProgram(const std::string &program, const std::vector<std::string> &arguments, std::string *reason)
 {

@@ -511,18 +511,9 @@ bool setCheck(Handle window, unsigned message, WParam wParam, LParam, LResult *)
     return false;   // the system's own BM_SETCHECK does the rest
 }
 
-int lastQuitCode = 0;
-
 } // namespace
 
-void queue::install()
-{
-    installInto(platform::hooks(), seam::dialogShown);
-    if (!platform::hooks().sendMessage)
-        platform::hooks().sendMessage = setCheck;
-    if (!platform::hooks().quitTaken)
-        platform::hooks().quitTaken = [](int exitCode) { lastQuitCode = exitCode; };
-}
+void queue::install() { installInto(platform::hooks(), seam::dialogShown, setCheck); }
 
 // ---- window state -------------------------------------------------------------------------------------
 
@@ -673,8 +664,6 @@ bool PostMessage(Handle window, unsigned message, WParam wParam, LParam lParam)
         return PostThreadMessageW(GetCurrentThreadId(), message, wParam, lParam) != FALSE;
     return PostMessageW(platform::hwnd(window), message, wParam, lParam) != FALSE;
 }
-
-int QuitExitCode() { return seam::lastQuitCode; }
 
 bool StartProgram(const std::string &program, const std::vector<std::string> &arguments, std::string *reason)
 {

@@ -107,8 +107,8 @@ TEST_F(ShellNewDesign, AFailedWriteShowsTheRunTimeErrorStartsNoEditorAndTheProgr
     EXPECT_TRUE(std::regex_search(boxes[0].text, std::regex("^Runtime error [0-9]{3} at 0000:0000\\.")))
         << boxes[0].text;
     EXPECT_FALSE(contains(boxes[0].text, "Runtime error 000")) << boxes[0].text;
-    EXPECT_TRUE(contains(boxes[0].text, utf8(work_ / "waffe.txt"))) << boxes[0].text;
-    EXPECT_TRUE(contains(boxes[0].text, "konnte nicht geschrieben werden")) << boxes[0].text;
+    EXPECT_TRUE(contains(boxes[0].text, "„" + utf8(work_ / "waffe.txt") + "“ konnte nicht geschrieben werden"))
+        << boxes[0].text;
 
     // A later start of the editor is the fence: once it has run, an earlier start would have too.
     fs::remove(work_ / "waffe.txt");
@@ -237,7 +237,8 @@ TEST_F(ShellEditor, ShowingTheLastSheetBeforeAnyWasWrittenSaysSoAndStartsNothing
     const auto boxes = seam::shownMessageBoxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_TRUE(contains(boxes[0].text, "noch kein Datenblatt geschrieben")) << boxes[0].text;
-    EXPECT_TRUE(contains(boxes[0].text, utf8(work_ / "waffe.txt"))) << boxes[0].text;
+    EXPECT_TRUE(contains(boxes[0].text, "„" + utf8(work_ / "waffe.txt") + "“ gibt es noch nicht")) << boxes[0].text;
+    EXPECT_TRUE(contains(boxes[0].text, "im Menü „Neue Waffe“.")) << boxes[0].text;
 
     writeFile(work_ / "waffe.txt", "Typ\r\n");
     seam::chooseMenuItem(mainWindowHandle, IDM_SHOW_LAST);
