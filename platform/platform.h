@@ -98,7 +98,7 @@ bool ShowWindow(Handle window, int showMode);
 bool UpdateWindow(Handle window);
 
 // Waits for the next posted message of the program, in the order they were posted; false when it is
-// WM_QUIT (which PostQuitMessage queues like any other message).
+// the quit message (which PostQuitMessage queues like any other message).
 bool GetMessage(Msg *message);
 bool TranslateMessage(const Msg *message);
 LResult DispatchMessage(const Msg *message);

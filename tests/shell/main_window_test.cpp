@@ -3,6 +3,7 @@
 #include "shell_fixture.h"
 
 #include "core/cp1252.h"
+#include "core/weapon_classes.h"
 #include "core/weapon_design.h"
 
 #include <regex>
@@ -90,6 +91,28 @@ TEST_F(ShellNewDesign, WritesTheSheetAndStartsTheEditorOnItHoweverTheChainEnds)
         const auto calls = waitForViewerCalls(1);
         ASSERT_EQ(calls.size(), 1u);
         EXPECT_EQ(calls[0], std::vector<std::string>{utf8(work_ / "waffe.txt")});
+    }
+}
+
+// The menu item of each class in the class table starts a design of that class, through the real menu.
+TEST_F(ShellNewDesign, EachClassesMenuItemStartsADesignOfThatClass)
+{
+    for (int c = 1; c <= weaponClassCount; ++c) {
+        const ClassTemplate &row = classTemplate(c);
+        SCOPED_TRACE(row.className);
+        seam::reset();
+        std::vector<std::string> expectedDialogs;
+        if (*row.caliberTemplate)
+            expectedDialogs.push_back(row.caliberTemplate);
+        expectedDialogs.push_back("FIREARMFEATURES");
+        for (const std::string &name : expectedDialogs)
+            seam::expectDialog(name, pressEscape);
+        seam::chooseMenuItem(mainWindowHandle, row.menuId);
+        EXPECT_FALSE(pumpMessages());
+        EXPECT_EQ(seam::shownDialogs(), expectedDialogs);
+        const std::vector<std::string> lines = sheetLines(work_ / "waffe.txt");
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines[0], std::string("Typ           : ") + row.className + "(" + row.legality + ")");
     }
 }
 
