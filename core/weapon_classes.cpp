@@ -45,6 +45,14 @@ const ClassTemplate &classTemplate(int weaponClass)
     return classTable[weaponClass - 1];
 }
 
+int weaponClassOfCommand(int commandId)
+{
+    for (const ClassTemplate &row : classTable)
+        if (row.menuId == commandId)
+            return static_cast<int>(row.weaponClass);
+    return 0;
+}
+
 void seedDesign(int weaponClass)
 {
     const ClassTemplate &row = classTemplate(weaponClass);

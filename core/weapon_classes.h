@@ -17,13 +17,12 @@ enum class WeaponClass : std::uint8_t {
 };
 
 inline constexpr int weaponClassCount = 9;
-inline constexpr int firstWeaponCommand = 102;   // menu id of class 1; class n is 101 + n
 
 // One row of the class table. Texts are UTF-8 as in the source; they reach the record through toCp1252.
 struct ClassTemplate {
     WeaponClass weaponClass;
-    int menuId;
-    const char *menuText;         // "&Hold Out"
+    int menuId;                   // the command of its item in the menu "Neue &Waffe"
+    const char *menuText;         // "&Hold Out", as the item reads
     const char *className;        // printed on the data sheet
     const char *caliberTemplate;  // dialog template name, "" for the automatic pistol
     const char *legality;
@@ -43,6 +42,9 @@ struct ClassTemplate {
 
 // The template of class 1 to 9. A number outside 1 to 9 is a programming error (asserted).
 const ClassTemplate &classTemplate(int weaponClass);
+
+// The class (1 to 9) whose menu item sends this command id; 0 for any other id.
+int weaponClassOfCommand(int commandId);
 
 // Starts a new design of class 1 to 9: empties extras, then stores the class's seed values. Also sets
 // costFactor to 1.0 and, for every class but the automatic pistol, clears caliber and ammoCapacity, so

@@ -7,8 +7,8 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
-#include <vector>
 
 struct WindowObject;
 using Handle = WindowObject *;   // a window, dialog or control; nullptr is "no window"
@@ -20,15 +20,11 @@ using DialogProc = bool (*)(Handle dialog, unsigned message, WParam wParam, LPar
 using WindowProc = LResult (*)(Handle window, unsigned message, WParam wParam, LParam lParam);
 
 // ---- messages and constants --------------------------------------------------------------------------
-inline constexpr unsigned WM_NULL = 0x0000;
+// Only what the program itself names; test_seam.h adds the messages and states only tests send or read.
 inline constexpr unsigned WM_DESTROY = 0x0002;
-inline constexpr unsigned WM_PAINT = 0x000F;
-inline constexpr unsigned WM_CLOSE = 0x0010;
-inline constexpr unsigned WM_QUIT = 0x0012;
 inline constexpr unsigned WM_INITDIALOG = 0x0110;
 inline constexpr unsigned WM_COMMAND = 0x0111;
 inline constexpr unsigned BM_GETCHECK = 0x00F0;
-inline constexpr unsigned BM_SETCHECK = 0x00F1;
 
 // The OK and Cancel commands; the ids header of the resource script defines the same two names.
 #ifndef IDOK
@@ -38,9 +34,7 @@ inline constexpr unsigned BM_SETCHECK = 0x00F1;
 #define IDCANCEL 2
 #endif
 
-inline constexpr int BST_UNCHECKED = 0;
 inline constexpr int BST_CHECKED = 1;
-inline constexpr int BST_INDETERMINATE = 2;
 
 inline constexpr unsigned MB_OK = 0x0000;
 inline constexpr unsigned MB_ICONSTOP = 0x0010;
@@ -52,8 +46,6 @@ inline constexpr int SW_SHOWNORMAL = 1;
 inline constexpr std::uint32_t CS_VREDRAW = 0x0001;
 inline constexpr std::uint32_t CS_HREDRAW = 0x0002;
 inline constexpr std::uint32_t WS_OVERLAPPEDWINDOW = 0x00CF0000;
-
-inline constexpr unsigned HELP_CONTEXT = 0x0001;
 
 // The low word of a WM_COMMAND's wParam is the id of the control or menu item that sent it.
 inline constexpr int LOWORD(WParam value) { return static_cast<int>(value & 0xFFFF); }
@@ -69,7 +61,7 @@ bool EndDialog(Handle dialog, int result);
 // The first control of that id in template order; nullptr when the dialog has none.
 Handle GetDlgItem(Handle dialog, int id);
 
-// BM_GETCHECK answers 0, 1 or 2 for buttons (0 for anything else or nullptr); BM_SETCHECK sets it.
+// BM_GETCHECK answers 0, 1 (BST_CHECKED) or 2 for buttons, 0 for anything else or nullptr.
 LResult SendMessage(Handle window, unsigned message, WParam wParam, LParam lParam);
 
 // Copies at most room - 1 code page 1252 bytes of the window's text and a terminating NUL into buffer
@@ -104,36 +96,47 @@ Handle CreateWindow(const char *className, const char *title, std::uint32_t styl
                     int width, int height, Handle parent);
 bool ShowWindow(Handle window, int showMode);
 bool UpdateWindow(Handle window);
-bool DestroyWindow(Handle window);
 
 // Waits for the next posted message of the program, in the order they were posted; false when it is
-// WM_QUIT (which PostQuitMessage queues like any other message).
+// the quit message (which PostQuitMessage queues like any other message).
 bool GetMessage(Msg *message);
 bool TranslateMessage(const Msg *message);
 LResult DispatchMessage(const Msg *message);
-bool PostMessage(Handle window, unsigned message, WParam wParam, LParam lParam);
 void PostQuitMessage(int exitCode);
-// The exit code that the last WM_QUIT carried.
-int QuitExitCode();
 LResult DefWindowProc(Handle window, unsigned message, WParam wParam, LParam lParam);
 Handle GetFocus();
 
 // ---- outside programs and files -------------------------------------------------------------------------
 
-// Starts program with these arguments, each handed over as one argument (no shell, no command line), and
-// does not wait for it. On failure returns false with the reason in *reason.
-bool StartProgram(const std::string &program, const std::vector<std::string> &arguments,
-                  std::string *reason = nullptr);
+// Paths are the system's own: on POSIX systems the bytes of a name, whatever their encoding, unchanged
+// from the system's answer to the file operations and to the programs started on them; UTF-16 on
+// Windows. Show one to the user through its u8string(): a name that is no UTF-8 then shows U+FFFD in
+// its place, and the file is still reached by its own bytes.
 
-// The process's current directory, in UTF-8.
-std::string GetCurrentDirectory();
+// The process's current directory.
+std::filesystem::path GetCurrentDirectory();
 
-// The folder the program file lies in, in UTF-8.
-std::string GetProgramDirectory();
+// The folder the program file lies in.
+std::filesystem::path GetProgramDirectory();
 
-// The Windows directory, in UTF-8 (where the system's editor lies); "" where there is none.
-std::string GetWindowsDirectory();
+// What the program does when an opener it started ends with a failure later on (POSIX systems: xdg-open,
+// open that find nothing to open the file with): file is the path the opener was given, reason says
+// what happened, in German. Called from the message loop once the opener has ended, never inside the
+// call that started it; owner is the window given to that call, or nullptr when it is gone by then.
+using OpenFailed = void (*)(Handle owner, const std::filesystem::path &file, const std::string &reason);
 
-// Opens a document in the viewer the user has chosen for its kind, and does not wait for it. On failure
-// returns false with the reason in *reason.
-bool ShellExecute(Handle owner, const std::string &file, std::string *reason = nullptr);
+// Opens the text file at path in the system's text editor and does not wait for it. Windows: notepad.exe
+// of the Windows directory with path as its one argument (CreateProcessW); elsewhere xdg-open with path,
+// on macOS open -t with path. When the editor cannot be started at all: false, with the reason in *reason
+// (German where the backend words it itself, else as the system words it). When the opener starts and
+// ends with a failure later, failed is called as described above (never on Windows, where notepad.exe
+// reports its own failures); nothing waits for the opener meanwhile.
+bool OpenInTextEditor(Handle owner, const std::filesystem::path &path, OpenFailed failed,
+                      std::string *reason = nullptr);
+
+// Opens the help document at that topic (the id of an element of the document, "" for its top) in the
+// viewer the user has chosen for its kind, and does not wait for it. Windows: the document through
+// ShellExecuteW, which takes no topic; elsewhere a file: URL with the topic as its fragment, through
+// xdg-open or macOS's open. Fails, and reports a late failure, as OpenInTextEditor does.
+bool OpenHelpDocument(Handle owner, const std::filesystem::path &document, const std::string &topic,
+                      OpenFailed failed, std::string *reason = nullptr);

@@ -1,5 +1,6 @@
 // The test seam: lets a test act on the next modal dialog the program opens, the way a person does
-// (real clicks, typed text, Enter, Esc, the close box), headless. Linked into the test runner only.
+// (real clicks, typed text, Enter, Esc, the close box), headless, on either backend; and the calls of the
+// layer that only tests make. Linked into the test runner only.
 #pragma once
 
 #include "platform/platform.h"
@@ -8,6 +9,35 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+// ---- what only tests send, post or read -------------------------------------------------------------------
+// By their Windows names and values. Where <windows.h> came first, its macros of the same values stand.
+#ifndef WM_NULL
+inline constexpr unsigned WM_NULL = 0x0000;
+inline constexpr unsigned WM_PAINT = 0x000F;
+inline constexpr unsigned WM_CLOSE = 0x0010;
+inline constexpr unsigned WM_QUIT = 0x0012;
+inline constexpr unsigned BM_SETCHECK = 0x00F1;
+inline constexpr int BST_UNCHECKED = 0;
+inline constexpr int BST_INDETERMINATE = 2;
+#endif
+
+// SendMessage(control, BM_SETCHECK, state, 0) sets a button's check state (0, 1 or 2; 2 makes any check
+// box a three-state one). A seam hook of each backend does it; the program never sets a check.
+
+// Destroys a main window: WM_DESTROY reaches its procedure, and the window is gone.
+bool DestroyWindow(Handle window);
+// Puts a message into the program's queue behind what is there, as a menu click does; window nullptr
+// is a message for the loop itself. GetMessage takes it out in order.
+bool PostMessage(Handle window, unsigned message, WParam wParam, LParam lParam);
+// The exit code that the last WM_QUIT GetMessage took out of the queue carried.
+int QuitExitCode();
+// Starts program with these arguments (UTF-8 on Windows, the bytes as they stand elsewhere), each handed
+// over as one argument (no shell, no command line), and does not wait for it; a bare name is looked up
+// as the system does. On failure returns false with the reason in *reason. The openers of platform.h
+// start their programs this way.
+bool StartProgram(const std::string &program, const std::vector<std::string> &arguments,
+                  std::string *reason = nullptr);
 
 namespace seam {
 
@@ -116,7 +146,8 @@ void closeWindow(Handle window);
 // Alt+F4 pressed on the main window itself, as the keyboard delivers it where no window manager takes it.
 void altF4OnWindow(Handle window);
 
-// Pumps the Qt event loop for a moment (posted events, paints).
+// Lets the backend's own event handling run for a moment (posted events, paints, ended child programs)
+// without taking anything out of the program's queue.
 void processEvents();
 
 } // namespace seam

@@ -67,6 +67,12 @@ void queue::dialogShown(const ShownDialog &dialog)
     }
 }
 
+namespace {
+int lastQuitCode = 0;
+} // namespace
+
+void queue::quitTaken(int exitCode) { lastQuitCode = exitCode; }
+
 bool queue::messageBoxShown(const std::string &text, const std::string &caption, unsigned type)
 {
     state().messageBoxes.push_back(ShownMessageBox{text, caption, type});
@@ -104,3 +110,5 @@ int pendingActions() { return static_cast<int>(state().queue.size()); }
 std::vector<ShownMessageBox> shownMessageBoxes() { return state().messageBoxes; }
 
 } // namespace seam
+
+int QuitExitCode() { return seam::lastQuitCode; }

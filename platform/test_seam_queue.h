@@ -26,15 +26,22 @@ void dialogShown(const ShownDialog &dialog);
 // Logs a message box and answers it (true: the box is answered, the program does not show it).
 bool messageBoxShown(const std::string &text, const std::string &caption, unsigned type);
 
+// Keeps the exit code of the quit message GetMessage took, for QuitExitCode.
+void quitTaken(int exitCode);
+
 // Hands the bookkeeping to a backend's hooks, where a test has not set its own: `shown` passes the
-// backend's dialog on to dialogShown.
-template <typename Hooks, typename Shown>
-void installInto(Hooks &hooks, Shown shown)
+// backend's dialog on to dialogShown, `setCheck` does the backend's part of BM_SETCHECK.
+template <typename Hooks, typename Shown, typename SetCheck>
+void installInto(Hooks &hooks, Shown shown, SetCheck setCheck)
 {
     if (!hooks.dialogShown)
         hooks.dialogShown = shown;
     if (!hooks.messageBox)
         hooks.messageBox = messageBoxShown;
+    if (!hooks.sendMessage)
+        hooks.sendMessage = setCheck;
+    if (!hooks.quitTaken)
+        hooks.quitTaken = quitTaken;
 }
 
 // Each backend: installInto its own hooks.

@@ -2,6 +2,7 @@
 // turns the menu commands into work through one command table.
 #include "shell/shell.h"
 
+#include "core/weapon_classes.h"
 #include "resources/resource_ids.h"
 
 #include <cstdio>
@@ -73,16 +74,14 @@ struct CommandEntry {
     Command run;
 };
 
-void newWeaponCommand(Handle window, int commandId) { newWeapon(commandId - IDM_EXIT, window); }
 void exitCommand(Handle window, int) { exitWithConfirmation(window); }
 void aboutCommand(Handle window, int) { showAbout(window); }
 void showLastCommand(Handle, int) { openReportViewer(); }
 void helpCommand(Handle window, int) { showHelp(window); }
 
-// The menu's commands; a new design's command is 101 plus the weapon class.
+// The menu's commands besides the new designs, whose commands the class table names.
 constexpr CommandEntry commandTable[] = {
     {IDM_EXIT, IDM_EXIT, exitCommand},
-    {IDM_HOLD_OUT, IDM_ASSAULT_RIFLE, newWeaponCommand},
     {IDM_ABOUT, IDM_ABOUT, aboutCommand},
     {IDM_SHOW_LAST, IDM_SHOW_LAST, showLastCommand},
     {IDM_HELP, IDM_HELP, helpCommand},
@@ -95,6 +94,10 @@ LResult mainWindowProc(Handle window, unsigned message, WParam wParam, LParam lP
     switch (message) {
     case WM_COMMAND: {
         const int id = LOWORD(wParam);
+        if (const int weaponClass = weaponClassOfCommand(id)) {
+            newWeapon(weaponClass, window);
+            return 0;
+        }
         for (const CommandEntry &entry : commandTable) {
             if (id >= entry.firstId && id <= entry.lastId) {
                 entry.run(window, id);

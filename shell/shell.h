@@ -4,8 +4,8 @@
 
 #include "platform/platform.h"
 
+#include <filesystem>
 #include <string>
-#include <string_view>
 
 // The program's title, also the name of its window class.
 extern const char *const programTitle;     // "Varnholt - Drevmark V1.02"
@@ -42,8 +42,9 @@ LResult mainWindowProc(Handle window, unsigned message, WParam wParam, LParam lP
 // is reported in a message box and starts no editor; the program goes on.
 void newWeapon(int weaponClass, Handle window);
 
-// Starts the system's text editor on the data sheet in the current directory and does not wait for it.
-// A missing sheet or an editor that cannot be started is reported in a message box.
+// Opens the data sheet of the current directory in the system's text editor and does not wait for it.
+// A missing sheet, or an editor that cannot be started or fails to open it, is reported in a message box
+// owned by the main window that names the sheet, so that it can be opened by hand.
 void openReportViewer();
 
 // "&Ende": asks with the exit dialog and posts the quit message when the user confirms.
@@ -52,31 +53,23 @@ void exitWithConfirmation(Handle window);
 // "Ü&ber": the About box.
 void showAbout(Handle window);
 
-// "&Hilfe": opens the help document's first topic in the system's viewer.
+// "&Hilfe": opens the help document's first topic in the system's viewer; a missing document, or a viewer
+// that cannot be started or fails to open it, is reported in a message box that names the document.
 void showHelp(Handle window);
 
 bool ExitConfirmDialog(Handle dialog, unsigned message, WParam wParam, LParam lParam);
 bool AboutDialog(Handle dialog, unsigned message, WParam wParam, LParam lParam);
 
-// ---- paths and outside programs --------------------------------------------------------------------------
+// ---- paths ---------------------------------------------------------------------------------------------------
 
-// directory joined with name by exactly one separator: "/" and "waffe.txt" give "/waffe.txt", "/daten"
-// gives "/daten/waffe.txt". An empty directory gives name alone.
-std::string joinPath(std::string_view directory, std::string_view name);
-
-// The data sheet's absolute path: the current directory joined with "waffe.txt".
-std::string dataSheetPath();
+// The data sheet's absolute path: the current directory and "waffe.txt".
+std::filesystem::path dataSheetPath();
 
 // The help document of this program (findHelpFile of the program's own directory).
-std::string helpFilePath();
+std::filesystem::path helpFilePath();
 // The help document for a program in programDirectory: beside it, else in ../share/varnholt; the path
 // beside it when neither exists.
-std::string findHelpFile(const std::string &programDirectory);
+std::filesystem::path findHelpFile(const std::filesystem::path &programDirectory);
 
-// A local file as a file: URL (percent-encoded, UTF-8) with an optional fragment ("" for none).
-std::string fileUrl(std::string_view path, std::string_view fragment);
-
-// Starts the system's viewer for documents of that kind on one argument, not waiting for it: the text
-// editor for the data sheet, the help viewer for the help document. false with the reason on failure.
-bool startTextEditor(const std::string &path, std::string *reason);
-bool startHelpViewer(const std::string &target, std::string *reason);
+// A path as a message shows it (UTF-8; a name that is no UTF-8 shows as the message box can).
+std::string shownPath(const std::filesystem::path &path);

@@ -15,6 +15,8 @@
 std::vector<std::string> dialogTemplateNames();
 // The same for a bare window with as many child windows as the template has controls (bare_windows.cpp).
 double bareWindowsMs(const std::string &templateName, int runs, int *children);
+// Posts the Cancel command to the dialog (dialog_names.cpp).
+void postCancel(void *dialog);
 
 namespace {
 
@@ -22,7 +24,7 @@ namespace {
 bool cancelAtOnce(Handle dialog, unsigned message, WParam wParam, LParam)
 {
     if (message == WM_INITDIALOG) {
-        PostMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+        postCancel(dialog);
         return true;
     }
     if (message == WM_COMMAND && LOWORD(wParam) == IDCANCEL) {

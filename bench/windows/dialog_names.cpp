@@ -1,5 +1,6 @@
 // The dialog bench's list of templates: the names of the DIALOG resources in the program file, asked of
-// the system. Apart from the bench itself, since the system's header and the platform layer's share names.
+// the system; and the Cancel command a dialog posts itself. Apart from the bench itself, since the
+// system's header and the platform layer's share names.
 #include <windows.h>
 
 #include <string>
@@ -26,4 +27,10 @@ std::vector<std::string> dialogTemplateNames()
     std::vector<std::string> names;
     EnumResourceNamesW(nullptr, RT_DIALOG, collectName, reinterpret_cast<LONG_PTR>(&names));
     return names;
+}
+
+// Posts the Cancel command (IDCANCEL) to the dialog, behind what its queue holds.
+void postCancel(void *dialog)
+{
+    PostMessageW(static_cast<HWND>(dialog), WM_COMMAND, IDCANCEL, 0);
 }

@@ -678,6 +678,9 @@ LResult SendMessage(Handle window, unsigned message, WParam wParam, LParam lPara
     QWidget *w = widget(window);
     if (!w)
         return 0;
+    if (LResult result = 0; platform::hooks().sendMessage &&
+                            platform::hooks().sendMessage(window, message, wParam, lParam, &result))
+        return result;
     if (message == BM_GETCHECK) {
         if (auto *box = qobject_cast<QCheckBox *>(w)) {
             // Qt counts a tick as 2 (Qt::Checked); the classic answer for it is 1.
@@ -689,31 +692,6 @@ LResult SendMessage(Handle window, unsigned message, WParam wParam, LParam lPara
         }
         if (auto *button = qobject_cast<QAbstractButton *>(w))
             return button->isCheckable() && button->isChecked() ? BST_CHECKED : BST_UNCHECKED;
-        return 0;
-    }
-    if (message == BM_SETCHECK) {
-        if (auto *box = qobject_cast<QCheckBox *>(w)) {
-            if (wParam == BST_INDETERMINATE)
-                box->setTristate(true);
-            box->setCheckState(wParam == BST_CHECKED ? Qt::Checked
-                               : wParam == BST_INDETERMINATE ? Qt::PartiallyChecked : Qt::Unchecked);
-        } else if (auto *button = qobject_cast<QAbstractButton *>(w); button && button->isCheckable()) {
-            // An exclusive group never lets its chosen button go by itself; BM_SETCHECK may.
-            QButtonGroup *group = button->group();
-            const bool exclusive = group && group->exclusive();
-            const bool autoExclusive = button->autoExclusive();
-            if (wParam != BST_CHECKED) {
-                if (exclusive)
-                    group->setExclusive(false);
-                button->setAutoExclusive(false);
-            }
-            button->setChecked(wParam == BST_CHECKED);
-            button->setAutoExclusive(autoExclusive);
-            if (exclusive)
-                group->setExclusive(true);
-            if (platform::TemplateDialog *dialog = templateDialog(window))
-                dialog->radioChecked(button, wParam == BST_CHECKED);
-        }
         return 0;
     }
     if (platform::TemplateDialog *dialog = templateDialog(window); dialog && w == dialog)

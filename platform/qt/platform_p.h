@@ -5,6 +5,7 @@
 
 #include "platform/platform.h"
 #include "rcscript/resource_script.h"
+#include "platform/test_seam.h"   // the messages this backend handles that only tests send (WM_CLOSE, ...)
 
 #include <QDialog>
 #include <QFont>
@@ -115,6 +116,18 @@ TemplateDialog *templateDialog(Handle handle);
 // Calls the window procedure of a live main window; *known is false (and 0 answered) for anything else.
 LResult windowProcedure(QWidget *window, unsigned message, WParam wParam, LParam lParam, bool *known);
 
+// What PostMessage and DestroyWindow do (test_seam.h); the backend itself posts the menu's commands and
+// the quit message, and destroys a window on WM_CLOSE.
+bool postMessage(Handle window, unsigned message, WParam wParam, LParam lParam);
+bool destroyWindow(Handle window);
+
+// ---- outside programs --------------------------------------------------------------------------------------
+
+// Starts program (a bare name is looked up on PATH) with these arguments, their bytes unchanged, through
+// no shell, with standard input from /dev/null; does not wait for it. Gives its process id, or -1 with
+// the reason (German) in *reason.
+long startProgram(const std::string &program, const std::vector<std::string> &arguments, std::string *reason);
+
 // ---- hooks of the test seam -------------------------------------------------------------------------------
 
 struct Hooks {
@@ -122,6 +135,10 @@ struct Hooks {
     std::function<void(TemplateDialog &dialog)> dialogShown;
     // Called in place of showing a message box; answers true when it answered the box itself.
     std::function<bool(const std::string &text, const std::string &caption, unsigned type)> messageBox;
+    // Offered every SendMessage first; answers true (and the result in *result) when it took the message.
+    std::function<bool(Handle window, unsigned message, WParam wParam, LParam lParam, LResult *result)> sendMessage;
+    // Called when GetMessage takes the quit message out of the queue, with the exit code it carries.
+    std::function<void(int exitCode)> quitTaken;
 };
 Hooks &hooks();
 

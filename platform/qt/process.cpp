@@ -1,87 +1,163 @@
-// Outside programs and the program's own places: starting the editor or help viewer with an argument list
-// (never through a shell), the current directory and the folder the program file lies in.
-#include "platform/platform.h"
+// Outside programs and the program's own places on POSIX systems: the text editor and the help opened
+// through the desktop's opener (xdg-open; open on macOS), started with an argument list and never through
+// a shell, its end noticed from the event loop; and the folders. Paths stay the system's bytes in here,
+// so a folder name that is no UTF-8 reaches the opener as it stands.
+#include "platform/qt/file_url.h"
+#include "platform/qt/platform_p.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QString>
-#include <QStringList>
+#include <QFile>
+#include <QPointer>
+#include <QTimer>
 
-#include <cstdlib>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <system_error>
+#include <unistd.h>
 
-bool StartProgram(const std::string &program, const std::vector<std::string> &arguments, std::string *reason)
+extern char **environ;
+
+namespace platform {
+
+long startProgram(const std::string &program, const std::vector<std::string> &arguments, std::string *reason)
 {
-    const QString name = QString::fromStdString(program);
-    // A bare name is looked up on PATH; a path must name an existing program file.
-    QString executable;
-    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))) {
-        const QFileInfo info(name);
-        if (info.exists() && info.isFile() && info.isExecutable())
-            executable = info.absoluteFilePath();
-    } else {
-        executable = QStandardPaths::findExecutable(name);
-    }
-    if (executable.isEmpty()) {
+    std::vector<std::string> words;
+    words.reserve(arguments.size() + 1);
+    words.push_back(program);
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char *> argv;
+    for (std::string &word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    pid_t child = -1;
+    // A name without a slash is looked up on PATH, a path is started as it stands.
+    const int error = posix_spawnp(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (error != 0) {
         if (reason)
-            *reason = program + ": program not found";
-        return false;
+            *reason = error == ENOENT ? "„" + program + "“ wurde nicht gefunden"
+                                      : "„" + program + "“ ließ sich nicht starten: " + std::strerror(error);
+        return -1;
     }
+    return child;
+}
 
-    QStringList list;
-    list.reserve(static_cast<qsizetype>(arguments.size()));
-    for (const std::string &argument : arguments)
-        list.append(QString::fromStdString(argument));
-
-    QProcess process;
-    process.setProgram(executable);
-    process.setArguments(list);
-    process.setStandardInputFile(QProcess::nullDevice());
-    if (!process.startDetached()) {
-        if (reason) {
-            const QString why = process.errorString();
-            *reason = program + ": " + (why.isEmpty() ? std::string("could not be started") : why.toStdString());
+std::string fileUrl(std::string_view path, std::string_view fragment)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    std::string url = "file://";
+    for (unsigned char c : path) {
+        const bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                          c == '-' || c == '.' || c == '_' || c == '~' || c == '/' || c == ':';
+        if (keep) {
+            url += static_cast<char>(c);
+        } else {
+            url += '%';
+            url += hex[c >> 4];
+            url += hex[c & 0x0F];
         }
-        return false;
     }
-    return true;
+    if (!fragment.empty()) {
+        url += '#';
+        url += fragment;
+    }
+    return url;
 }
 
-std::string GetCurrentDirectory()
-{
-    return QDir::toNativeSeparators(QDir::currentPath()).toStdString();
-}
+namespace {
 
-std::string GetProgramDirectory()
+// How a child ended, in words for the user; "" when it ended well.
+std::string failureOf(const std::string &program, int status)
 {
-    if (QCoreApplication::instance())
-        return QDir::toNativeSeparators(QCoreApplication::applicationDirPath()).toStdString();
-    // Before the application object exists: the running program file as the system names it.
-    std::error_code error;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error)
-        return QDir::toNativeSeparators(QDir::currentPath()).toStdString();
-    return self.parent_path().string();
-}
-
-std::string GetWindowsDirectory()
-{
-    // Only a Windows system has one; a program started by a Windows tool may have it in its environment.
-    for (const char *name : {"SystemRoot", "WINDIR"})
-        if (const char *value = std::getenv(name); value && *value)
-            return value;
+    if (WIFEXITED(status))
+        return WEXITSTATUS(status) == 0 ? std::string()
+                                        : "„" + program + "“ endete mit dem Status " + std::to_string(WEXITSTATUS(status));
+    if (WIFSIGNALED(status))
+        return "„" + program + "“ wurde durch das Signal " + std::to_string(WTERMSIG(status)) + " beendet";
     return std::string();
 }
 
-bool ShellExecute(Handle, const std::string &file, std::string *reason)
+// Watches the child from the event loop, polled without waiting, and reports a failed end through failed.
+void watch(long child, const std::string &program, Handle owner, const std::filesystem::path &file,
+           OpenFailed failed)
+{
+    auto *timer = new QTimer(QCoreApplication::instance());
+    QPointer<QWidget> ownerWindow(widget(owner));
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, child, program, ownerWindow, file, failed] {
+        int status = 0;
+        const pid_t ended = ::waitpid(static_cast<pid_t>(child), &status, WNOHANG);
+        if (ended == 0)
+            return;   // still running
+        timer->stop();
+        timer->deleteLater();
+        if (ended < 0)
+            return;   // reaped elsewhere: nothing to tell
+        const std::string failure = failureOf(program, status);
+        if (!failure.empty() && failed)
+            failed(ownerWindow ? handle(ownerWindow.data()) : nullptr, file, failure);
+    });
+    timer->start(50);
+}
+
+// Starts the opener on these arguments and watches it.
+bool startOpener(const std::string &program, const std::vector<std::string> &arguments, Handle owner,
+          const std::filesystem::path &file, OpenFailed failed, std::string *reason)
+{
+    ensureApplication();
+    const long child = startProgram(program, arguments, reason);
+    if (child < 0)
+        return false;
+    watch(child, program, owner, file, failed);
+    return true;
+}
+
+} // namespace
+
+} // namespace platform
+
+bool OpenInTextEditor(Handle owner, const std::filesystem::path &path, OpenFailed failed, std::string *reason)
 {
 #if defined(__APPLE__)
-    return StartProgram("open", {file}, reason);
+    return platform::startOpener("open", {"-t", path.native()}, owner, path, failed, reason);
 #else
-    return StartProgram("xdg-open", {file}, reason);
+    return platform::startOpener("xdg-open", {path.native()}, owner, path, failed, reason);
 #endif
+}
+
+bool OpenHelpDocument(Handle owner, const std::filesystem::path &document, const std::string &topic,
+                      OpenFailed failed, std::string *reason)
+{
+    const std::string url = platform::fileUrl(document.native(), topic);
+#if defined(__APPLE__)
+    return platform::startOpener("open", {url}, owner, document, failed, reason);
+#else
+    return platform::startOpener("xdg-open", {url}, owner, document, failed, reason);
+#endif
+}
+
+std::filesystem::path GetCurrentDirectory()
+{
+    std::error_code error;
+    std::filesystem::path current = std::filesystem::current_path(error);
+    return error ? std::filesystem::path() : current;
+}
+
+std::filesystem::path GetProgramDirectory()
+{
+    // The running program file as the system names it, where the system says so (Linux).
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error)
+        return self.parent_path();
+    if (QCoreApplication::instance())
+        return std::filesystem::path(QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString());
+    return GetCurrentDirectory();
 }

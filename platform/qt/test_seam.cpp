@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QButtonGroup>
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
@@ -57,12 +58,45 @@ void dialogShown(platform::TemplateDialog &dialog)
         [&dialog] { return dialog.ended(); }, [&dialog] { dialog.end(-1); }});
 }
 
+// BM_SETCHECK, which only tests send: sets a check box's state (2 makes it a three-state box) or a radio
+// button's, which the button's group then follows as for a click.
+bool setCheck(Handle window, unsigned message, WParam wParam, LParam, LResult *result)
+{
+    QWidget *w = platform::widget(window);
+    if (message != BM_SETCHECK || !w)
+        return false;
+    *result = 0;
+    if (auto *box = qobject_cast<QCheckBox *>(w)) {
+        if (wParam == BST_INDETERMINATE)
+            box->setTristate(true);
+        box->setCheckState(wParam == BST_CHECKED ? Qt::Checked
+                           : wParam == BST_INDETERMINATE ? Qt::PartiallyChecked : Qt::Unchecked);
+    } else if (auto *button = qobject_cast<QAbstractButton *>(w); button && button->isCheckable()) {
+        // An exclusive group never lets its chosen button go by itself; BM_SETCHECK may.
+        QButtonGroup *group = button->group();
+        const bool exclusive = group && group->exclusive();
+        const bool autoExclusive = button->autoExclusive();
+        if (wParam != BST_CHECKED) {
+            if (exclusive)
+                group->setExclusive(false);
+            button->setAutoExclusive(false);
+        }
+        button->setChecked(wParam == BST_CHECKED);
+        button->setAutoExclusive(autoExclusive);
+        if (exclusive)
+            group->setExclusive(true);
+        if (platform::TemplateDialog *dialog = platform::templateDialog(window))
+            dialog->radioChecked(button, wParam == BST_CHECKED);
+    }
+    return true;
+}
+
 // The runner links the seam, so every test runs with it: no dialog waits for a person.
 const bool installed = (queue::install(), true);
 
 } // namespace
 
-void queue::install() { installInto(platform::hooks(), seam::dialogShown); }
+void queue::install() { installInto(platform::hooks(), seam::dialogShown, setCheck); }
 
 // ---- the driver -------------------------------------------------------------------------------------------
 
@@ -456,3 +490,17 @@ void processEvents()
 }
 
 } // namespace seam
+
+// ---- the layer's calls that only tests make ------------------------------------------------------------------
+
+bool DestroyWindow(Handle window) { return platform::destroyWindow(window); }
+
+bool PostMessage(Handle window, unsigned message, WParam wParam, LParam lParam)
+{
+    return platform::postMessage(window, message, wParam, lParam);
+}
+
+bool StartProgram(const std::string &program, const std::vector<std::string> &arguments, std::string *reason)
+{
+    return platform::startProgram(program, arguments, reason) > 0;
+}

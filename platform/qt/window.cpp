@@ -107,8 +107,6 @@ std::deque<Msg> &messageQueue()
     return queue;
 }
 
-int quitCode = 0;
-
 MainWindow *mainWindow(Handle window)
 {
     QWidget *w = widget(window);
@@ -144,7 +142,7 @@ void addMenuItems(QMenu *menu, const std::vector<MenuItemTemplate> &items, MainW
             action->setData(item.id);
             const int id = item.id;
             QObject::connect(action, &QAction::triggered, window,
-                             [window, id] { PostMessage(handle(window), WM_COMMAND, static_cast<WParam>(id), 0); });
+                             [window, id] { postMessage(handle(window), WM_COMMAND, static_cast<WParam>(id), 0); });
         }
     }
 }
@@ -167,7 +165,7 @@ void buildMenuBar(MainWindow *window, const MenuTemplate &menu)
             action->setData(item.id);
             const int id = item.id;
             QObject::connect(action, &QAction::triggered, window,
-                             [window, id] { PostMessage(handle(window), WM_COMMAND, static_cast<WParam>(id), 0); });
+                             [window, id] { postMessage(handle(window), WM_COMMAND, static_cast<WParam>(id), 0); });
         }
     }
 }
@@ -284,7 +282,7 @@ bool UpdateWindow(Handle window)
     return true;
 }
 
-bool DestroyWindow(Handle window)
+bool platform::destroyWindow(Handle window)
 {
     platform::MainWindow *target = platform::mainWindow(window);
     if (!target || target->destroying)
@@ -312,6 +310,8 @@ bool GetMessage(Msg *message)
     queue.pop_front();
     if (message)
         *message = next;
+    if (next.message == WM_QUIT && platform::hooks().quitTaken)
+        platform::hooks().quitTaken(static_cast<int>(next.wParam));
     return next.message != WM_QUIT;
 }
 
@@ -329,7 +329,7 @@ LResult DispatchMessage(const Msg *message)
     return target ? target->call(message->message, message->wParam, message->lParam) : 0;
 }
 
-bool PostMessage(Handle window, unsigned message, WParam wParam, LParam lParam)
+bool platform::postMessage(Handle window, unsigned message, WParam wParam, LParam lParam)
 {
     platform::messageQueue().push_back(Msg{window, message, wParam, lParam});
     if (QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance())
@@ -339,18 +339,15 @@ bool PostMessage(Handle window, unsigned message, WParam wParam, LParam lParam)
 
 void PostQuitMessage(int exitCode)
 {
-    platform::quitCode = exitCode;
-    PostMessage(nullptr, WM_QUIT, static_cast<WParam>(exitCode), 0);
+    platform::postMessage(nullptr, WM_QUIT, static_cast<WParam>(exitCode), 0);
 }
-
-int QuitExitCode() { return platform::quitCode; }
 
 LResult DefWindowProc(Handle window, unsigned message, WParam wParam, LParam lParam)
 {
     (void)wParam;
     (void)lParam;
     if (message == WM_CLOSE)
-        DestroyWindow(window);
+        platform::destroyWindow(window);
     return 0;
 }
 

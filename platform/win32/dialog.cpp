@@ -245,14 +245,9 @@ LResult SendMessage(Handle window, unsigned message, WParam wParam, LParam lPara
 {
     if (!window)
         return 0;
-    if (message == BM_SETCHECK && wParam == BST_INDETERMINATE) {
-        // The layer sets the third state on any check box, as its other backend does; the system takes
-        // it only from a three-state box and makes it a tick on any other.
-        HWND box = hwnd(window);
-        const LONG style = GetWindowLongW(box, GWL_STYLE);
-        if ((style & BS_TYPEMASK) == BS_AUTOCHECKBOX || (style & BS_TYPEMASK) == BS_CHECKBOX)
-            SendMessageW(box, BM_SETSTYLE, (style & BS_TYPEMASK) == BS_AUTOCHECKBOX ? BS_AUTO3STATE : BS_3STATE, TRUE);
-    }
+    if (LResult result = 0; platform::hooks().sendMessage &&
+                            platform::hooks().sendMessage(window, message, wParam, lParam, &result))
+        return result;
     return ::SendMessageW(hwnd(window), message, wParam, lParam);
 }
 

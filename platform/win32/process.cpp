@@ -1,9 +1,11 @@
-// Outside programs and the program's own places on Windows: a program started with CreateProcessW and a
-// command line that CommandLineToArgvW reads back as exactly its arguments (never through cmd.exe), a
-// document opened with ShellExecuteW, and the folders by the W functions. Paths stay UTF-16 in here, so
+// Outside programs and the program's own places on Windows: the editor (notepad.exe of the Windows
+// directory) started with CreateProcessW and a command line that CommandLineToArgvW reads back as exactly
+// its arguments (never through cmd.exe), the help opened with ShellExecuteW, and the folders by the W
+// functions. Paths stay UTF-16 in here, so
 // "C:\Users\Jürgen\Spiele" or a name with "&", "%", "^" or blanks needs nothing special.
 #include "platform/win32/win32_api.h"
 
+#include <filesystem>
 #include <vector>
 
 namespace platform {
@@ -46,48 +48,23 @@ std::wstring commandLine(const std::wstring &program, const std::vector<std::wst
     return line;
 }
 
-namespace {
-
-// A folder as a W function reports it into a buffer of the size it asks for.
-template <typename Query>
-std::string folder(Query query)
-{
-    std::vector<wchar_t> buffer(MAX_PATH);
-    for (;;) {
-        const DWORD length = query(buffer.data(), static_cast<DWORD>(buffer.size()));
-        if (length == 0)
-            return std::string();
-        if (length < buffer.size())
-            return utf8(buffer.data(), static_cast<int>(length));
-        buffer.resize(length + 1);
-    }
-}
-
-} // namespace
-
 } // namespace platform
 
-using platform::utf8;
-using platform::wide;
-
-bool StartProgram(const std::string &program, const std::vector<std::string> &arguments, std::string *reason)
+bool platform::startProgram(const std::wstring &program, const std::vector<std::wstring> &arguments,
+                            std::string *reason)
 {
-    const std::wstring name = wide(program);
-    std::vector<std::wstring> wideArguments;
-    for (const std::string &argument : arguments)
-        wideArguments.push_back(wide(argument));
-    std::wstring line = platform::commandLine(name, wideArguments);
+    std::wstring line = platform::commandLine(program, arguments);
     // A path is started as it stands; a bare name is looked up as the system does.
-    const bool isPath = name.find_first_of(L"\\/:") != std::wstring::npos;
+    const bool isPath = program.find_first_of(L"\\/:") != std::wstring::npos;
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESHOWWINDOW;
     startup.wShowWindow = SW_SHOWNORMAL;
     PROCESS_INFORMATION started{};
-    if (!CreateProcessW(isPath ? name.c_str() : nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+    if (!CreateProcessW(isPath ? program.c_str() : nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr,
                         nullptr, &startup, &started)) {
         if (reason)
-            *reason = program + ": " + platform::systemMessage(GetLastError());
+            *reason = utf8(program) + ": " + platform::systemMessage(GetLastError());
         return false;
     }
     // Nothing waits for it: it runs as a program of its own.
@@ -96,12 +73,45 @@ bool StartProgram(const std::string &program, const std::vector<std::string> &ar
     return true;
 }
 
-std::string GetCurrentDirectory()
+std::wstring platform::windowsDirectory()
 {
-    return platform::folder([](wchar_t *buffer, DWORD size) { return GetCurrentDirectoryW(size, buffer); });
+    if (!hooks().windowsDirectory.empty())
+        return wide(hooks().windowsDirectory);
+    std::vector<wchar_t> buffer(MAX_PATH);
+    for (;;) {
+        const UINT length = GetWindowsDirectoryW(buffer.data(), static_cast<UINT>(buffer.size()));
+        if (length == 0)
+            return std::wstring();
+        if (length < buffer.size())
+            return std::wstring(buffer.data(), length);
+        buffer.resize(length + 1);
+    }
 }
 
-std::string GetProgramDirectory()
+using platform::wide;
+
+bool OpenInTextEditor(Handle, const std::filesystem::path &path, OpenFailed, std::string *reason)
+{
+    // The system's editor in the Windows directory, with the file's path as its one argument; it reports
+    // its own failures once it runs.
+    const std::filesystem::path editor = std::filesystem::path(platform::windowsDirectory()) / L"notepad.exe";
+    return platform::startProgram(editor.native(), {path.native()}, reason);
+}
+
+std::filesystem::path GetCurrentDirectory()
+{
+    std::vector<wchar_t> buffer(MAX_PATH);
+    for (;;) {
+        const DWORD length = GetCurrentDirectoryW(static_cast<DWORD>(buffer.size()), buffer.data());
+        if (length == 0)
+            return std::filesystem::path();
+        if (length < buffer.size())
+            return std::filesystem::path(std::wstring(buffer.data(), length));
+        buffer.resize(length + 1);
+    }
+}
+
+std::filesystem::path GetProgramDirectory()
 {
     std::vector<wchar_t> buffer(MAX_PATH);
     DWORD length = 0;
@@ -119,19 +129,15 @@ std::string GetProgramDirectory()
         return GetCurrentDirectory();
     // The root of a drive keeps its backslash ("C:\").
     path.resize(slash > 0 && path[slash - 1] == L':' ? slash + 1 : slash);
-    return utf8(path);
+    return std::filesystem::path(path);
 }
 
-std::string GetWindowsDirectory()
+bool OpenHelpDocument(Handle owner, const std::filesystem::path &document, const std::string &, OpenFailed,
+                      std::string *reason)
 {
-    if (!platform::hooks().windowsDirectory.empty())
-        return platform::hooks().windowsDirectory;
-    return platform::folder([](wchar_t *buffer, DWORD size) { return GetWindowsDirectoryW(buffer, size); });
-}
-
-bool ShellExecute(Handle owner, const std::string &file, std::string *reason)
-{
-    const std::wstring name = wide(file);
+    // The viewer the user has chosen for the document's kind; the system's "open" takes no topic.
+    const std::wstring &name = document.native();
+    const std::string shown = platform::utf8(name);
     // The shell library is loaded when a document is first opened, not with the program: it is large and
     // most sessions never open the help.
     using Execute = HINSTANCE(WINAPI *)(HWND, LPCWSTR, LPCWSTR, LPCWSTR, LPCWSTR, INT);
@@ -142,7 +148,7 @@ bool ShellExecute(Handle owner, const std::string &file, std::string *reason)
     }();
     if (!shellExecute) {
         if (reason)
-            *reason = file + ": " + platform::systemMessage(GetLastError());
+            *reason = shown + ": " + platform::systemMessage(GetLastError());
         return false;
     }
     const auto result = reinterpret_cast<INT_PTR>(
@@ -153,6 +159,6 @@ bool ShellExecute(Handle owner, const std::string &file, std::string *reason)
     if (error == 0)
         error = static_cast<DWORD>(result);   // the small results are the system's error numbers
     if (reason)
-        *reason = file + ": " + platform::systemMessage(error);
+        *reason = shown + ": " + platform::systemMessage(error);
     return false;
 }

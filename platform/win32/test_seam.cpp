@@ -496,7 +496,24 @@ int DialogDriver::baseUnitY() const
 
 bool DialogDriver::saveImage(const std::string &pngPath) const { return saveWindowImage(dialogWindow(*this), pngPath); }
 
-void queue::install() { installInto(platform::hooks(), seam::dialogShown); }
+namespace {
+
+// BM_SETCHECK with the third state, which only tests send: the layer sets it on any check box, as its
+// other backend does; the system takes it only from a three-state box and makes it a tick on any other.
+bool setCheck(Handle window, unsigned message, WParam wParam, LParam, LResult *)
+{
+    if (message == BM_SETCHECK && wParam == BST_INDETERMINATE) {
+        HWND box = platform::hwnd(window);
+        const LONG style = GetWindowLongW(box, GWL_STYLE);
+        if ((style & BS_TYPEMASK) == BS_AUTOCHECKBOX || (style & BS_TYPEMASK) == BS_CHECKBOX)
+            SendMessageW(box, BM_SETSTYLE, (style & BS_TYPEMASK) == BS_AUTOCHECKBOX ? BS_AUTO3STATE : BS_3STATE, TRUE);
+    }
+    return false;   // the system's own BM_SETCHECK does the rest
+}
+
+} // namespace
+
+void queue::install() { installInto(platform::hooks(), seam::dialogShown, setCheck); }
 
 // ---- window state -------------------------------------------------------------------------------------
 
@@ -635,3 +652,23 @@ void processEvents()
 }
 
 } // namespace seam
+
+// ---- the layer's calls that only tests make ------------------------------------------------------------------
+
+bool DestroyWindow(Handle window) { return ::DestroyWindow(platform::hwnd(window)) != FALSE; }
+
+bool PostMessage(Handle window, unsigned message, WParam wParam, LParam lParam)
+{
+    // Without a window the message goes to the thread's own queue, where GetMessage finds it with no window.
+    if (!window)
+        return PostThreadMessageW(GetCurrentThreadId(), message, wParam, lParam) != FALSE;
+    return PostMessageW(platform::hwnd(window), message, wParam, lParam) != FALSE;
+}
+
+bool StartProgram(const std::string &program, const std::vector<std::string> &arguments, std::string *reason)
+{
+    std::vector<std::wstring> wideArguments;
+    for (const std::string &argument : arguments)
+        wideArguments.push_back(platform::wide(argument));
+    return platform::startProgram(platform::wide(program), wideArguments, reason);
+}

@@ -6,7 +6,7 @@
 
 namespace seam {
 
-// From now on GetWindowsDirectory answers this folder (UTF-8), so that the program starts the notepad.exe
+// From now on the Windows directory is this folder (UTF-8), so that the program starts the notepad.exe
 // a test put there; "" gives the system's own folder back. reset() does not change it.
 void setWindowsDirectory(const std::string &utf8);
 

@@ -27,12 +27,10 @@
 #undef GetCurrentDirectory
 #undef GetMessage
 #undef GetWindowText
-#undef GetWindowsDirectory
 #undef MessageBox
 #undef PostMessage
 #undef RegisterClass
 #undef SendMessage
-#undef ShellExecute
 
 #include <functional>
 #include <string>
@@ -54,6 +52,13 @@ std::string systemMessage(DWORD error);
 // The command line that starts program with these arguments: CommandLineToArgvW and the C run time's
 // parser read it back as exactly the program and the arguments, whatever characters they hold.
 std::wstring commandLine(const std::wstring &program, const std::vector<std::wstring> &arguments);
+
+// Starts program with that command line through CreateProcessW (a path as it stands, a bare name looked
+// up as the system does) and does not wait for it; false with the reason in *reason.
+bool startProgram(const std::wstring &program, const std::vector<std::wstring> &arguments, std::string *reason);
+
+// The Windows directory, where the system's editor lies (the test seam's folder when it set one).
+std::wstring windowsDirectory();
 
 // The module whose resources the program uses: the program file itself.
 HINSTANCE instance();
@@ -105,8 +110,12 @@ struct Hooks {
     std::function<void(RunningDialog &dialog)> dialogShown;
     // Called in place of showing a message box; answers true when it answered the box itself.
     std::function<bool(const std::string &text, const std::string &caption, unsigned type)> messageBox;
-    // The folder GetWindowsDirectory answers in place of the system's, "" for the system's own.
+    // The folder windowsDirectory answers in place of the system's, "" for the system's own.
     std::string windowsDirectory;
+    // Offered every SendMessage first; answers true (and the result in *result) when it took the message.
+    std::function<bool(Handle window, unsigned message, WParam wParam, LParam lParam, LResult *result)> sendMessage;
+    // Called when GetMessage takes the quit message out of the queue, with the exit code it carries.
+    std::function<void(int exitCode)> quitTaken;
 };
 Hooks &hooks();
 

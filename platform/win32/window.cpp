@@ -21,8 +21,6 @@ std::map<HWND, WindowProc> &windowProcedures()
     return procedures;
 }
 
-int quitCode = 0;
-
 // Every window class of the program runs on this procedure, which hands each message to the program's
 // WindowProc of its class.
 LRESULT CALLBACK windowTrampoline(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -125,16 +123,14 @@ bool ShowWindow(Handle window, int showMode) { return ::ShowWindow(hwnd(window),
 
 bool UpdateWindow(Handle window) { return ::UpdateWindow(hwnd(window)) != FALSE; }
 
-bool DestroyWindow(Handle window) { return ::DestroyWindow(hwnd(window)) != FALSE; }
-
 bool GetMessage(Msg *message)
 {
     MSG system{};
     const BOOL result = GetMessageW(&system, nullptr, 0, 0);
     if (message)
         platform::storeMessage(system, message);
-    if (result == 0)
-        platform::quitCode = static_cast<int>(system.wParam);
+    if (result == 0 && platform::hooks().quitTaken)
+        platform::hooks().quitTaken(static_cast<int>(system.wParam));
     return result > 0;
 }
 
@@ -154,25 +150,14 @@ LResult DispatchMessage(const Msg *message)
     return DispatchMessageW(&system);
 }
 
-bool PostMessage(Handle window, unsigned message, WParam wParam, LParam lParam)
-{
-    // Without a window the message goes to the thread's own queue, where GetMessage finds it with no window.
-    if (!window)
-        return PostThreadMessageW(GetCurrentThreadId(), message, wParam, lParam) != FALSE;
-    return PostMessageW(hwnd(window), message, wParam, lParam) != FALSE;
-}
-
 void layerPostQuitMessage(int exitCode)
 {
     // The quit message takes its place in the queue behind what was posted before it and ahead of what
     // is posted after it, as GetMessage promises the program. The system's PostQuitMessage would let
     // every message posted later overtake it.
-    platform::quitCode = exitCode;
     if (!PostThreadMessageW(GetCurrentThreadId(), WM_QUIT, static_cast<WPARAM>(exitCode), 0))
         PostQuitMessage(exitCode);
 }
-
-int QuitExitCode() { return platform::quitCode; }
 
 LResult DefWindowProc(Handle window, unsigned message, WParam wParam, LParam lParam)
 {

@@ -83,7 +83,7 @@ TEST(SeedDesign, StoresEveryRowOfTheClassTable)
         const ClassTemplate &t = classTemplate(c);
         EXPECT_EQ(int(t.weaponClass), c);
         EXPECT_EQ(t.menuId, row.menuId);
-        EXPECT_EQ(t.menuId, firstWeaponCommand + c - 1);
+        EXPECT_EQ(weaponClassOfCommand(t.menuId), c);
         EXPECT_STREQ(t.menuText, row.menuText);
         EXPECT_STREQ(t.className, row.className);
         EXPECT_STREQ(t.caliberTemplate, row.caliberTemplate);
@@ -125,4 +125,12 @@ TEST(SeedDesign, StoresEveryRowOfTheClassTable)
                   std::string("Typ           : ") + row.sheetClassName + "(" + row.legality + ")");
     }
     weaponDesign = WeaponDesign{};
+}
+
+TEST(SeedDesign, OnlyTheClassesMenuItemsNameAClass)
+{
+    for (int id : {0, 101, 111, 116, 117, 118, -102, 102 + 0x10000}) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(weaponClassOfCommand(id), 0);
+    }
 }

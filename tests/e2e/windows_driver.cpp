@@ -823,8 +823,8 @@ void runFirstProgram()
     std::size_t starts = recordedStarts().size();
     choose(lastSheet);
     HWND box = waitForDialog(mainTitle, L"#32770");
-    const std::wstring message = L"Es wurde noch kein Datenblatt geschrieben.\n\n\"" + sheetPath() +
-                                 L"\" gibt es noch nicht. Entwerfen Sie zuerst eine Waffe im Menü \"Neue Waffe\".";
+    const std::wstring message = L"Es wurde noch kein Datenblatt geschrieben.\n\n„" + sheetPath() +
+                                 L"“ gibt es noch nicht. Entwerfen Sie zuerst eine Waffe im Menü „Neue Waffe“.";
     expect(findChild(box, L"Static", message) != nullptr,
            "the message box does not read as expected; the program's windows:" + describeWindows());
     HWND boxOk = findChild(box, L"Button", L"OK");

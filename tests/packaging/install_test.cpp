@@ -298,7 +298,7 @@ TEST_F(Install, InstalledProgramFindsItsHelpDocument)
 {
     // The program looks from its own folder; the build tree's copy beside it must not be what is found.
     const fs::path expected = installed / "share/varnholt/KORVEX.html";
-    EXPECT_EQ(findHelpFile((installed / "games").string()), expected.lexically_normal().string());
+    EXPECT_EQ(findHelpFile(installed / "games"), expected.lexically_normal());
 }
 
 TEST_F(Install, ManualPagesRenderCleanlyAndTheyAndTheChangelogNameThisVersion)

@@ -3,6 +3,7 @@
 // compiler on every dialog and control.
 #include <gtest/gtest.h>
 
+#include "core/weapon_classes.h"
 #include "rcscript/resource_script.h"
 #include "tests/resources/compiled_resources.h"
 #include "tests/resources/dialog_tables.h"
@@ -42,6 +43,26 @@ TEST(ShippedScript, MenuAndIcon)
     ASSERT_EQ(script->icons.size(), 1u);
     EXPECT_EQ(script->icons[0].name, "ICON_1");
     EXPECT_EQ(script->icons[0].file, "varnholt.ico");
+}
+
+// The class table is the one source of the new designs' commands: the menu's "Neue &Waffe" must list
+// its classes in order, by their ids and texts, and nothing else.
+TEST(ShippedScript, TheNewWeaponMenuIsTheClassTable)
+{
+    const ResourceScript *script = shippedScript();
+    ASSERT_NE(script, nullptr);
+    const MenuTemplate *menu = script->menu("Menu");
+    ASSERT_NE(menu, nullptr);
+    std::vector<std::string> items;
+    for (const MenuItemTemplate &popup : menu->items)
+        if (popup.text == "Neue &Waffe")
+            for (const MenuItemTemplate &item : popup.items)
+                if (!item.separator)
+                    items.push_back(std::to_string(item.id) + " " + item.text);
+    std::vector<std::string> classes;
+    for (int c = 1; c <= weaponClassCount; ++c)
+        classes.push_back(std::to_string(classTemplate(c).menuId) + " " + classTemplate(c).menuText);
+    EXPECT_EQ(items, classes);
 }
 
 // Both readers of the one script must give the same templates, control for control, beyond what the

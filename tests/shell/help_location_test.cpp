@@ -46,7 +46,7 @@ TEST(ShellHelpLocation, BesideTheProgramFirstThenTheInstalledShareFolder)
         if (layout.installed)
             touch(root / "share" / "varnholt" / "KORVEX.html");
 
-        const std::string found = findHelpFile(testsupport::utf8(root / "bin"));
-        EXPECT_EQ(testsupport::fsPath(found), (root / layout.expected).make_preferred()) << found;
+        const std::filesystem::path found = findHelpFile(root / "bin");
+        EXPECT_EQ(found, (root / layout.expected).make_preferred()) << testsupport::utf8(found);
     }
 }

@@ -3,6 +3,7 @@
 #include "shell_fixture.h"
 
 #include "core/cp1252.h"
+#include "core/weapon_classes.h"
 #include "core/weapon_design.h"
 
 #include <regex>
@@ -93,6 +94,28 @@ TEST_F(ShellNewDesign, WritesTheSheetAndStartsTheEditorOnItHoweverTheChainEnds)
     }
 }
 
+// The menu item of each class in the class table starts a design of that class, through the real menu.
+TEST_F(ShellNewDesign, EachClassesMenuItemStartsADesignOfThatClass)
+{
+    for (int c = 1; c <= weaponClassCount; ++c) {
+        const ClassTemplate &row = classTemplate(c);
+        SCOPED_TRACE(row.className);
+        seam::reset();
+        std::vector<std::string> expectedDialogs;
+        if (*row.caliberTemplate)
+            expectedDialogs.push_back(row.caliberTemplate);
+        expectedDialogs.push_back("FIREARMFEATURES");
+        for (const std::string &name : expectedDialogs)
+            seam::expectDialog(name, pressEscape);
+        seam::chooseMenuItem(mainWindowHandle, row.menuId);
+        EXPECT_FALSE(pumpMessages());
+        EXPECT_EQ(seam::shownDialogs(), expectedDialogs);
+        const std::vector<std::string> lines = sheetLines(work_ / "waffe.txt");
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines[0], std::string("Typ           : ") + row.className + "(" + row.legality + ")");
+    }
+}
+
 TEST_F(ShellNewDesign, AFailedWriteShowsTheRunTimeErrorStartsNoEditorAndTheProgramGoesOn)
 {
     fs::create_directory(work_ / "waffe.txt");   // a folder where the data sheet should be
@@ -107,8 +130,8 @@ TEST_F(ShellNewDesign, AFailedWriteShowsTheRunTimeErrorStartsNoEditorAndTheProgr
     EXPECT_TRUE(std::regex_search(boxes[0].text, std::regex("^Runtime error [0-9]{3} at 0000:0000\\.")))
         << boxes[0].text;
     EXPECT_FALSE(contains(boxes[0].text, "Runtime error 000")) << boxes[0].text;
-    EXPECT_TRUE(contains(boxes[0].text, utf8(work_ / "waffe.txt"))) << boxes[0].text;
-    EXPECT_TRUE(contains(boxes[0].text, "konnte nicht geschrieben werden")) << boxes[0].text;
+    EXPECT_TRUE(contains(boxes[0].text, "„" + utf8(work_ / "waffe.txt") + "“ konnte nicht geschrieben werden"))
+        << boxes[0].text;
 
     // A later start of the editor is the fence: once it has run, an earlier start would have too.
     fs::remove(work_ / "waffe.txt");
@@ -238,7 +261,8 @@ TEST_F(ShellEditor, ShowingTheLastSheetBeforeAnyWasWrittenSaysSoAndStartsNothing
     const auto boxes = seam::shownMessageBoxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_TRUE(contains(boxes[0].text, "noch kein Datenblatt geschrieben")) << boxes[0].text;
-    EXPECT_TRUE(contains(boxes[0].text, utf8(work_ / "waffe.txt"))) << boxes[0].text;
+    EXPECT_TRUE(contains(boxes[0].text, "„" + utf8(work_ / "waffe.txt") + "“ gibt es noch nicht")) << boxes[0].text;
+    EXPECT_TRUE(contains(boxes[0].text, "im Menü „Neue Waffe“.")) << boxes[0].text;
 
     writeFile(work_ / "waffe.txt", "Typ\r\n");
     seam::chooseMenuItem(mainWindowHandle, IDM_SHOW_LAST);
@@ -260,7 +284,7 @@ TEST_F(ShellEditor, AViewerThatCannotBeStartedIsReportedWithTheFileToOpenByHand)
     writeFile(work_ / "waffe.txt", "Typ\r\n");
     const Row rows[] = {
         {"editor", IDM_SHOW_LAST, utf8(work_ / "waffe.txt"), "Texteditor konnte nicht gestartet werden"},
-        {"help viewer", IDM_HELP, helpFilePath(), "Hilfe konnte nicht angezeigt werden"},
+        {"help viewer", IDM_HELP, utf8(helpFilePath()), "Hilfe konnte nicht angezeigt werden"},
     };
     removeViewers();
     for (const Row &row : rows) {
@@ -293,7 +317,7 @@ TEST_F(ShellHelp, OpensTheFirstTopicOfTheHelpDocumentBesideTheProgram)
     if (viewerTakesTopic) {
         EXPECT_EQ(request.fragment, "topic1") << target;
     }
-    EXPECT_EQ(testsupport::fsPath(request.file), testsupport::fsPath(GetProgramDirectory()) / "KORVEX.html")
+    EXPECT_EQ(testsupport::fsPath(request.file), GetProgramDirectory() / "KORVEX.html")
         << target;
     EXPECT_TRUE(contains(readFile(testsupport::fsPath(request.file)), "id=\"topic1\""));
 }

@@ -1,9 +1,12 @@
 // Outside programs and folders on Win32: the command line a program is started with reads back as
-// exactly its arguments, whatever they hold, and folders with any letters come back as UTF-8.
+// exactly its arguments, whatever they hold, and folders with any letters come back exactly.
 #include "platform/win32/win32_api.h"
+
+#include "platform/test_seam.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -54,28 +57,28 @@ TEST(Win32Process, AMissingProgramIsReportedWithItsName)
     EXPECT_NE(reason.find("C:\\nirgends\\kein-editor.exe"), std::string::npos) << reason;
 }
 
-TEST(Win32Process, FoldersWithAnyLettersComeBackAsUtf8)
+TEST(Win32Process, FoldersWithAnyLettersComeBackExactly)
 {
-    const std::string before = GetCurrentDirectory();
+    const std::filesystem::path before = GetCurrentDirectory();
     const std::wstring name = L"Jürgen & 100% ^ Гриша";
     wchar_t temporary[MAX_PATH];
     ASSERT_GT(GetTempPathW(MAX_PATH, temporary), 0u);
     const std::wstring folder = std::wstring(temporary) + name;
     CreateDirectoryW(folder.c_str(), nullptr);
     ASSERT_TRUE(SetCurrentDirectoryW(folder.c_str()));
-    const std::string current = GetCurrentDirectory();
-    SetCurrentDirectoryW(platform::wide(before).c_str());
+    const std::filesystem::path current = GetCurrentDirectory();
+    SetCurrentDirectoryW(before.c_str());
     RemoveDirectoryW(folder.c_str());
-    EXPECT_EQ(current, platform::utf8(folder));
+    EXPECT_EQ(current.native(), folder);
     EXPECT_EQ(GetCurrentDirectory(), before);
 }
 
 TEST(Win32Process, TheWindowsDirectoryHoldsTheEditor)
 {
-    const std::string windows = GetWindowsDirectory();
+    const std::wstring windows = platform::windowsDirectory();
     ASSERT_FALSE(windows.empty());
-    const DWORD attributes = GetFileAttributesW(platform::wide(windows + "\\notepad.exe").c_str());
-    EXPECT_NE(attributes, INVALID_FILE_ATTRIBUTES) << windows;
+    const DWORD attributes = GetFileAttributesW((windows + L"\\notepad.exe").c_str());
+    EXPECT_NE(attributes, INVALID_FILE_ATTRIBUTES) << platform::utf8(windows);
 }
 
 TEST(Win32Process, TheProgramDirectoryIsTheRunnersFolder)
@@ -85,7 +88,7 @@ TEST(Win32Process, TheProgramDirectoryIsTheRunnersFolder)
     ASSERT_GT(length, 0u);
     std::wstring folder(path, length);
     folder.resize(folder.find_last_of(L'\\'));
-    EXPECT_EQ(GetProgramDirectory(), platform::utf8(folder));
+    EXPECT_EQ(GetProgramDirectory().native(), folder);
 }
 
 } // namespace
