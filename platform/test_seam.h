@@ -27,6 +27,7 @@ struct ControlView {
     bool onTop = false;      // a click at its centre reaches this control (nothing lies over it)
     int textWidth = 0;       // what its text needs, word-wrapped within its width (with the indicator of
     int textHeight = 0;      // a check box or radio button); 0 for controls without text
+    int fontHeight = 0;      // the pixel height of the font its text is drawn in; 0 without text
 };
 
 inline constexpr int noControl = INT_MIN;
@@ -97,6 +98,7 @@ bool isVisible(Handle window);
 bool isNormalState(Handle window);           // neither minimised nor maximised
 Rect windowFrame(Handle window);             // the outer rectangle on the screen
 Rect clientArea(Handle window);              // the client area below the menu bar, on the screen
+Rect availableArea(Handle window);           // the screen it is on, less task bars and panels
 std::vector<std::string> menuBarTitles(Handle window);
 // Where each menu bar title stands, in the menu bar's own coordinates, and the menu bar's width.
 std::vector<Rect> menuBarTitleRects(Handle window);

@@ -117,6 +117,7 @@ INT_PTR CALLBACK dialogTrampoline(HWND window, UINT message, WPARAM wParam, LPAR
         SetWindowLongPtrW(window, DWLP_USER, lParam);
         dialog->window = window;
         nameByFirstText(window);
+        fitPushButtonLabels(window);
         bool defaultFocus = dialog->procedure ? dialog->procedure(handle(window), message, wParam, 0) : true;
         if (defaultFocus && !dialog->ended) {
             // The first control with a tab stop gets the focus as the dialog manager moves it everywhere

@@ -62,6 +62,11 @@ HINSTANCE instance();
 // "BorStatic", "BorShade") and the common controls, once; false when one of them cannot be registered.
 bool registerControlClasses(std::string *reason = nullptr);
 
+// Gives every push button of the dialog one font for its label: the dialog's, or a smaller one of the same
+// face when a label would not fit inside its face with room to spare ("Abbrechen" on the narrow standard
+// buttons). Called when the dialog's controls and font are set, before WM_INITDIALOG reaches the program.
+void fitPushButtonLabels(HWND dialog);
+
 // The font every dialog gets in place of the system font, and its size in points.
 inline constexpr const wchar_t *dialogFontName = L"Tahoma";
 inline constexpr WORD dialogFontPoints = 10;
