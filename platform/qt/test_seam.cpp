@@ -26,7 +26,9 @@
 #include <QIcon>
 #include <QImage>
 #include <QMessageBox>
+#include <QProxyStyle>
 #include <QScreen>
+#include <QStyleFactory>
 #include <QTest>
 #include <QTimer>
 
@@ -561,9 +563,30 @@ std::vector<int> windowIconSizes(Handle window)
 
 std::string desktopFileName() { return QGuiApplication::desktopFileName().toStdString(); }
 
+namespace {
+
+// The application's style, with icons on the standard buttons of a button box, as desktop themes give.
+class ButtonIconStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returnData) const override
+    {
+        if (hint == SH_DialogButtonBox_ButtonsHaveIcons)
+            return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+} // namespace
+
 std::vector<std::string> messageBoxButtonsWithIcons(Handle owner)
 {
     platform::ensureApplication();
+    // As under a desktop theme that puts icons on standard buttons (the application gets a fresh
+    // style of the same kind back afterwards).
+    const QString styleName = QApplication::style()->name();
+    QApplication::setStyle(new ButtonIconStyle(QStyleFactory::create(styleName)));
     std::vector<std::string> labels;
     auto saved = platform::hooks().messageBox;
     platform::hooks().messageBox = [&labels](const std::string &, const std::string &, unsigned) {
@@ -581,6 +604,7 @@ std::vector<std::string> messageBoxButtonsWithIcons(Handle owner)
     };
     MessageBox(owner, "Text", "Titel", MB_OK);
     platform::hooks().messageBox = saved;
+    QApplication::setStyle(QStyleFactory::create(styleName));
     return labels;
 }
 
