@@ -58,6 +58,7 @@ struct ControlView {
     int textWidth = 0;       // what its text needs, word-wrapped within its width (on Windows within its
     int textHeight = 0;      // width less textMargin), with the indicator of a check box or radio button
                              // or the bevel of a push button; 0 for controls without text
+    int fontHeight = 0;      // the pixel height of the font its text is drawn in; 0 without text
 };
 
 // The room a text keeps free beside it in a control this wide in the Windows edition, so that a font a
@@ -133,6 +134,7 @@ bool isVisible(Handle window);
 bool isNormalState(Handle window);           // neither minimised nor maximised
 Rect windowFrame(Handle window);             // the outer rectangle on the screen
 Rect clientArea(Handle window);              // the client area below the menu bar, on the screen
+Rect availableArea(Handle window);           // the screen it is on, less task bars and panels
 std::vector<std::string> menuBarTitles(Handle window);
 // Where each menu bar title stands, in the menu bar's own coordinates, and the menu bar's width.
 std::vector<Rect> menuBarTitleRects(Handle window);

@@ -5,11 +5,17 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QHash>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
 #include <QtMath>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
+
+std::string_view embeddedFile(std::string_view name);   // generated at build time
 
 namespace platform {
 
@@ -45,7 +51,14 @@ void ensureApplication()
     static char *argv[] = {name, nullptr};
     previousHandler = qInstallMessageHandler(messageHandler);
     static QApplication *application = new QApplication(argc, argv);
-    (void)application;
+    // The desktop finds the program's entry by this name (Wayland's application id, the launcher's
+    // StartupWMClass "varnholt" matches the window's class as X11 gets it from the program name), and
+    // every window shows the program's icon, ICON_1 of the resources, as in the Windows edition.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.varnholt.Varnholt"));
+    const std::string_view icon = embeddedFile("varnholt.ico");
+    QPixmap picture;
+    if (picture.loadFromData(reinterpret_cast<const uchar *>(icon.data()), static_cast<uint>(icon.size()), "ICO"))
+        application->setWindowIcon(QIcon(picture));
 }
 
 QFont dialogFont()

@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFrame>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,6 +24,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QTimer>
 #include <QWindow>
 #include <qdrawutil.h>
@@ -164,17 +166,57 @@ protected:
     bool hitButton(const QPoint &position) const override { return rect().contains(position); }
 };
 
-// A push button whose label is wider than the button inside its bevel gets a smaller font for the
-// label ("Abbrechen" on the narrow standard buttons), down to a size that stays readable.
-void fitLabel(QPushButton *button)
+// A push button that shows the keyboard focus as the classic one does: a dotted rectangle inside its
+// face, drawn over whatever the style draws (which marks a default button and a focused one alike).
+class TemplatePushButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QPushButton::paintEvent(event);
+        if (!hasFocus())
+            return;
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        const QRect mark = style()->subElementRect(QStyle::SE_PushButtonFocusRect, &option, this);
+        QPainter painter(this);
+        QPen pen(palette().color(QPalette::ButtonText), 0);
+        pen.setDashPattern({1.0, 1.0});
+        painter.setPen(pen);
+        painter.drawRect(mark.adjusted(0, 0, -1, -1));
+    }
+};
+
+// The push buttons of a dialog draw their labels in one font: the dialog's, or a smaller one of the same
+// family when a label would not fit inside its face with room to spare ("Abbrechen" on the narrow
+// standard buttons), down to a size that stays readable. The room is the face inside the bevel less one
+// horizontal dialog unit on each side.
+void fitPushButtonLabels(TemplateDialog &dialog)
 {
-    const QString label = withoutAccessKeys(button->text());
-    const int bevel = 2 * button->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
-    QFont font = button->font();
-    while (font.pixelSize() > 9 && QFontMetrics(font).horizontalAdvance(label) + bevel > button->width())
+    std::vector<QPushButton *> buttons;
+    for (const auto &[id, control] : dialog.controls())
+        if (auto *button = qobject_cast<QPushButton *>(control))
+            buttons.push_back(button);
+    if (buttons.empty())
+        return;
+    const int margin = (baseUnits(dialog.font()).width() + 3) / 4;
+    QFont font = dialog.font();
+    auto fits = [&](const QFont &candidate) {
+        const QFontMetrics metrics(candidate);
+        for (QPushButton *button : buttons) {
+            const int bevel = button->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
+            if (metrics.horizontalAdvance(withoutAccessKeys(button->text())) + 2 * (bevel + margin) > button->width())
+                return false;
+        }
+        return true;
+    };
+    while (font.pixelSize() > 9 && !fits(font))
         font.setPixelSize(font.pixelSize() - 1);
-    if (font != button->font())
-        button->setFont(font);
+    if (font != dialog.font())
+        for (QPushButton *button : buttons)
+            button->setFont(font);
 }
 
 QPoint clientOrigin(QWidget *owner)
@@ -308,7 +350,7 @@ void TemplateDialog::buildControl(const ControlTemplate &control, QSize base)
             label = QStringLiteral("OK");
         else if (control.id == IDCANCEL)
             label = QStringLiteral("Abbrechen");
-        auto *button = new QPushButton(label, this);
+        auto *button = new TemplatePushButton(label, this);
         button->setAutoDefault(true);
         if ((control.style & 0x0F) == BS_DEFPUSHBUTTON) {
             button->setDefault(true);
@@ -368,8 +410,6 @@ void TemplateDialog::buildControl(const ControlTemplate &control, QSize base)
     if (control.style & WS_DISABLED)
         widget->setEnabled(false);
     widget->setGeometry(dialogUnitsToPixels(control.x, control.y, control.width, control.height, base));
-    if (auto *button = qobject_cast<QPushButton *>(widget))
-        fitLabel(button);
     if (auto *button = qobject_cast<QAbstractButton *>(widget)) {
         const int id = control.id;
         connect(button, &QAbstractButton::clicked, this, [this, id] { command(id); });
@@ -598,9 +638,11 @@ int runDialog(const DialogTemplate &dialogTemplate, Handle owner, DialogProc pro
     // A top-level window of its own, tied to the owner as its transient parent: disabling the owner
     // then leaves the dialog usable.
     TemplateDialog dialog(dialogTemplate, procedure);
+    fitPushButtonLabels(dialog);
     const QSize base = baseUnits(dialog.font());
     dialog.move(clientOrigin(widget(owner)) +
                 dialogUnitsToPixels(dialogTemplate.x, dialogTemplate.y, 0, 0, base).topLeft());
+    keepOnScreen(&dialog);   // as the dialog manager keeps a dialog on the screen
     if (ownerWidget) {
         dialog.winId();
         if (QWindow *window = dialog.windowHandle(); window && ownerWidget->windowHandle())
@@ -622,6 +664,8 @@ int runDialog(const DialogTemplate &dialogTemplate, Handle owner, DialogProc pro
     const bool ownerWasEnabled = ownerWidget && ownerWidget->isEnabled();
     if (ownerWasEnabled)
         ownerWidget->setEnabled(false);
+    // Once shown, again with the window manager's frame, which the dialog has only then.
+    QTimer::singleShot(0, &dialog, [&dialog] { keepOnScreen(&dialog); });
     if (hooks().dialogShown) {
         QTimer::singleShot(0, &dialog, [&dialog] {
             if (!dialog.ended() && hooks().dialogShown)
@@ -753,6 +797,9 @@ int MessageBox(Handle owner, const char *text, const char *caption, unsigned typ
     QWidget *returnTo = ownerWindow ? ownerWindow : QApplication::activeWindow();
     QMessageBox box(icon, QString::fromUtf8(title.c_str()), QString::fromUtf8(body.c_str()), QMessageBox::Ok,
                     ownerWindow);
+    // The style's icons on standard buttons (a green arrow on OK) are on no button of the dialogs.
+    for (QAbstractButton *button : box.buttons())
+        button->setIcon(QIcon());
     box.exec();
     platform::giveBackFocus(returnTo);
     return IDOK;

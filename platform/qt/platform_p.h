@@ -32,6 +32,9 @@ void ensureApplication();
 // Whether the environment names a window system at all (on Linux: a display, Wayland or a Qt platform).
 bool displayConfigured();
 
+// Moves a top-level window (and only if it is larger, shrinks it) into the available area of its screen.
+void keepOnScreen(QWidget *window);
+
 inline QWidget *widget(Handle handle) { return reinterpret_cast<QWidget *>(handle); }
 inline Handle handle(QWidget *widget) { return reinterpret_cast<Handle>(widget); }
 

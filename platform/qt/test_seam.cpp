@@ -23,7 +23,15 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QFontInfo>
+#include <QIcon>
+#include <QImage>
+#include <QMessageBox>
+#include <QProxyStyle>
+#include <QScreen>
+#include <QStyleFactory>
 #include <QTest>
+#include <QTimer>
 
 namespace seam {
 
@@ -271,6 +279,7 @@ std::vector<ControlView> DialogDriver::controls() const
         const QSize need = textNeed(control);
         view.textWidth = need.width();
         view.textHeight = need.height();
+        view.fontHeight = need.isEmpty() ? 0 : QFontInfo(control->font()).pixelSize();
         if (QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(control)) {
             view.role = roleName(accessible->role());
             view.name = accessible->text(QAccessible::Name).toStdString();
@@ -370,6 +379,13 @@ Rect clientArea(Handle window)
     if (!target)
         return Rect{};
     return rectOf(QRect(target->mapToGlobal(QPoint(0, 0)), target->size()));
+}
+
+Rect availableArea(Handle window)
+{
+    QWidget *target = platform::widget(window);
+    const QScreen *screen = target ? target->screen() : QGuiApplication::primaryScreen();
+    return screen ? rectOf(screen->availableGeometry()) : Rect{};
 }
 
 std::vector<std::string> menuBarTitles(Handle window)
@@ -487,6 +503,143 @@ void processEvents()
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
+}
+
+// ---- what only the Qt edition is tested for ---------------------------------------------------------------
+
+Image controlImage(const DialogDriver &driver, int id)
+{
+    QWidget *control = controlOf(driver, id);
+    if (!control)
+        return Image{};
+    const QImage picture = control->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    Image image{picture.width(), picture.height(), {}};
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            image.pixels.push_back(picture.pixel(x, y));
+    return image;
+}
+
+namespace {
+
+QMenuBar *menuBarOf(Handle window)
+{
+    auto *mainWindow = qobject_cast<QMainWindow *>(platform::widget(window));
+    return mainWindow ? mainWindow->menuBar() : nullptr;
+}
+
+// The index among the titles (separators left out) of a menu bar action, -1 for none.
+int titleIndex(QMenuBar *bar, const QAction *wanted)
+{
+    int index = 0;
+    for (QAction *action : bar->actions()) {
+        if (action->isSeparator())
+            continue;
+        if (action == wanted)
+            return index;
+        ++index;
+    }
+    return -1;
+}
+
+} // namespace
+
+void pressOnWindow(Handle window, WindowKey key)
+{
+    QWidget *target = platform::widget(window);
+    if (!target)
+        return;
+    // The key goes where the keyboard sends it: an open pop-up, else the widget with the focus.
+    QWidget *receiver = QApplication::activePopupWidget();
+    if (!receiver)
+        receiver = QApplication::focusWidget() && QApplication::focusWidget()->window() == target
+                       ? QApplication::focusWidget() : target;
+    switch (key) {
+    case WindowKey::Alt:
+        QTest::keyPress(receiver, Qt::Key_Alt, Qt::AltModifier);
+        QTest::keyRelease(receiver, Qt::Key_Alt, Qt::NoModifier);
+        break;
+    case WindowKey::F10: QTest::keyClick(receiver, Qt::Key_F10); break;
+    case WindowKey::Left: QTest::keyClick(receiver, Qt::Key_Left); break;
+    case WindowKey::Right: QTest::keyClick(receiver, Qt::Key_Right); break;
+    case WindowKey::Down: QTest::keyClick(receiver, Qt::Key_Down); break;
+    case WindowKey::Return: QTest::keyClick(receiver, Qt::Key_Return); break;
+    case WindowKey::Escape: QTest::keyClick(receiver, Qt::Key_Escape); break;
+    }
+    processEvents();
+}
+
+int selectedMenuBarTitle(Handle window)
+{
+    QMenuBar *bar = menuBarOf(window);
+    return bar && bar->activeAction() ? titleIndex(bar, bar->activeAction()) : -1;
+}
+
+int openMenuBarPopup(Handle window)
+{
+    QMenuBar *bar = menuBarOf(window);
+    if (!bar)
+        return -1;
+    for (QAction *action : bar->actions())
+        if (action->menu() && action->menu()->isVisible())
+            return titleIndex(bar, action);
+    return -1;
+}
+
+std::vector<int> windowIconSizes(Handle window)
+{
+    std::vector<int> sizes;
+    if (QWidget *target = platform::widget(window))
+        for (const QSize &size : target->windowIcon().availableSizes())
+            sizes.push_back(size.width());
+    return sizes;
+}
+
+std::string desktopFileName() { return QGuiApplication::desktopFileName().toStdString(); }
+
+namespace {
+
+// The application's style, with icons on the standard buttons of a button box, as desktop themes give.
+class ButtonIconStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returnData) const override
+    {
+        if (hint == SH_DialogButtonBox_ButtonsHaveIcons)
+            return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+} // namespace
+
+std::vector<std::string> messageBoxButtonsWithIcons(Handle owner)
+{
+    platform::ensureApplication();
+    // As under a desktop theme that puts icons on standard buttons (the application gets a fresh
+    // style of the same kind back afterwards).
+    const QString styleName = QApplication::style()->name();
+    QApplication::setStyle(new ButtonIconStyle(QStyleFactory::create(styleName)));
+    std::vector<std::string> labels;
+    auto saved = platform::hooks().messageBox;
+    platform::hooks().messageBox = [&labels](const std::string &, const std::string &, unsigned) {
+        // Let the box show, then look at it from inside its own loop and close it.
+        QTimer::singleShot(0, [&labels] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            for (QAbstractButton *button : box->buttons())
+                if (!button->icon().isNull())
+                    labels.push_back(button->text().toStdString());
+            box->done(QMessageBox::Ok);
+        });
+        return false;
+    };
+    MessageBox(owner, "Text", "Titel", MB_OK);
+    platform::hooks().messageBox = saved;
+    QApplication::setStyle(QStyleFactory::create(styleName));
+    return labels;
 }
 
 } // namespace seam

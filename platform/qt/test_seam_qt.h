@@ -4,10 +4,38 @@
 
 #include "platform/platform.h"
 #include "rcscript/resource_script.h"
+#include "platform/test_seam.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
 
 namespace seam {
 
 // Runs a dialog from a template as DialogBox runs one of the program's script.
 int runDialog(const DialogTemplate &dialogTemplate, Handle owner, DialogProc procedure);
+
+// A picture of a control as it is drawn now: width x height pixels, 0xAARRGGBB, row by row.
+struct Image {
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> pixels;
+};
+Image controlImage(const DialogDriver &driver, int id);
+
+// Keys pressed on the main window as the keyboard delivers them there; Alt is pressed and released alone.
+enum class WindowKey { Alt, F10, Left, Right, Down, Return, Escape };
+void pressOnWindow(Handle window, WindowKey key);
+// The menu bar title the keyboard has selected (index among the titles), -1 for none.
+int selectedMenuBarTitle(Handle window);
+// The title whose pop-up menu is open, -1 for none.
+int openMenuBarPopup(Handle window);
+
+// The sizes (width x width) the window's icon comes in, and the application id the desktop knows it by.
+std::vector<int> windowIconSizes(Handle window);
+std::string desktopFileName();
+
+// Shows a real message box through MessageBox, owned by owner, and closes it again: the labels of its
+// buttons that show an icon.
+std::vector<std::string> messageBoxButtonsWithIcons(Handle owner);
 
 } // namespace seam

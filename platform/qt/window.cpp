@@ -4,6 +4,8 @@
 // the click.
 #include "platform/qt/platform_p.h"
 
+#include "platform/common/screen_fit.h"
+
 #include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
@@ -15,6 +17,7 @@
 #include <QMenuBar>
 #include <QPalette>
 #include <QProxyStyle>
+#include <QScreen>
 
 #include <algorithm>
 #include <cstdlib>
@@ -27,13 +30,14 @@ namespace platform {
 namespace {
 
 // The application's style, except that a separator in the menu bar moves what follows it to the right
-// end, where the help menu stands.
+// end, where the help menu stands, and that Alt pressed and released alone selects the menu bar's
+// first title, as on Windows.
 class MenuBarStyle : public QProxyStyle {
 public:
     int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
                   QStyleHintReturn *returnData) const override
     {
-        if (hint == SH_DrawMenuBarSeparator)
+        if (hint == SH_DrawMenuBarSeparator || hint == SH_MenuBar_AltKeyNavigation)
             return 1;
         return QProxyStyle::styleHint(hint, option, widget, returnData);
     }
@@ -71,6 +75,17 @@ protected:
         // Alt+F4 closes the window also where no window manager turns it into a close request.
         if (event->key() == Qt::Key_F4 && event->modifiers() == Qt::AltModifier) {
             close();
+            return;
+        }
+        // F10 selects the menu bar's first title (or leaves the menu bar again) as a lone Alt does: the
+        // menu bar's keyboard filter sees the lone Alt it reacts to.
+        if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::NoModifier) {
+            QObject *bar = menuBar();
+            // (An Alt key event answers modifiers() with its own modifier toggled.)
+            QKeyEvent altDown(QEvent::ShortcutOverride, Qt::Key_Alt, Qt::NoModifier);
+            bar->eventFilter(this, &altDown);
+            QKeyEvent altUp(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+            bar->eventFilter(this, &altUp);
             return;
         }
         QMainWindow::keyPressEvent(event);
@@ -150,15 +165,14 @@ void addMenuItems(QMenu *menu, const std::vector<MenuItemTemplate> &items, MainW
 void buildMenuBar(MainWindow *window, const MenuTemplate &menu)
 {
     QMenuBar *bar = window->menuBar();
+    auto *style = new MenuBarStyle;
+    style->setParent(bar);
+    bar->setStyle(style);
     for (const MenuItemTemplate &item : menu.items) {
         if (item.popup) {
             // A separator in the menu bar puts the help menu that follows it at the right end.
-            if (item.help) {
-                auto *style = new MenuBarStyle;
-                style->setParent(bar);
-                bar->setStyle(style);
+            if (item.help)
                 bar->addSeparator();
-            }
             addMenuItems(bar->addMenu(qText(item.text)), item.items, window);
         } else if (!item.separator) {
             QAction *action = bar->addAction(qText(item.text));
@@ -184,6 +198,23 @@ bool hasEnvironment(const char *name)
 }
 
 } // namespace
+
+void keepOnScreen(QWidget *window)
+{
+    const QRect frame = window->frameGeometry();
+    const QScreen *screen = QGuiApplication::screenAt(frame.center());
+    if (!screen)
+        screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const ScreenRect fitted = fitIntoArea({frame.x(), frame.y(), frame.width(), frame.height()},
+                                          {area.x(), area.y(), area.width(), area.height()});
+    if (fitted.width != frame.width() || fitted.height != frame.height())
+        window->resize(window->size() - QSize(frame.width() - fitted.width, frame.height() - fitted.height));
+    if (fitted.x != frame.x() || fitted.y != frame.y())
+        window->move(fitted.x, fitted.y);
+}
 
 bool displayConfigured()
 {
@@ -268,6 +299,8 @@ bool ShowWindow(Handle window, int showMode)
     const QSize frame = target->frameGeometry().size();
     if (frame != target->size() && frame.isValid())
         target->resize(target->size() - (frame - target->outerSize()));
+    // Placed as asked, then kept within the screen's available area.
+    platform::keepOnScreen(target);
     target->raise();
     target->activateWindow();
     return wasVisible;

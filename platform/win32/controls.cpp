@@ -6,7 +6,9 @@
 
 #include "resources/win_styles.h"
 
+#include <cstdlib>
 #include <cwctype>
+#include <vector>
 
 namespace platform {
 
@@ -25,47 +27,31 @@ bool sameClass(const wchar_t *a, const wchar_t *b)
 
 bool isPushStyle(LONG style) { return (style & BS_TYPEMASK) == BS_PUSHBUTTON || (style & BS_TYPEMASK) == BS_DEFPUSHBUTTON; }
 
-// The font a push button draws its label in: the dialog's, or a smaller one of the same family when the
-// label does not fit inside the bevel ("Abbrechen" on the narrow standard buttons), down to a size that
-// stays readable. The button owns the smaller font and deletes it with itself.
+// A push button's own font, when it has one smaller than the dialog's (see fitPushButtonLabels); the
+// button deletes it with itself.
 constexpr const wchar_t *fittedFontProperty = L"VarnholtFittedFont";
 
-HFONT fittedFont(HWND button, HFONT font)
+// Whether every push button's label fits inside its face in that font, with room to spare: the bevel
+// and one horizontal dialog unit on each side.
+bool labelsFit(HWND dialog, const std::vector<HWND> &buttons, HFONT font)
 {
-    LOGFONTW description{};
-    if (!font || !GetObjectW(font, sizeof description, &description))
-        return font;
-    const std::wstring label = withoutAccessKeys(windowText(button));
-    RECT area;
-    GetClientRect(button, &area);
-    const int room = area.right - 2 * (GetSystemMetrics(SM_CXEDGE) + 1);
-    HDC dc = GetDC(button);
-    HFONT chosen = font;
+    RECT unit{0, 0, 1, 0};
+    MapDialogRect(dialog, &unit);
+    const int spare = 2 * (GetSystemMetrics(SM_CXEDGE) + 1 + unit.right);
+    HDC dc = GetDC(dialog);
     HGDIOBJ previous = SelectObject(dc, font);
-    for (;;) {
+    bool fit = true;
+    for (HWND button : buttons) {
+        const std::wstring label = withoutAccessKeys(windowText(button));
+        RECT face;
+        GetClientRect(button, &face);
         SIZE need{};
         GetTextExtentPoint32W(dc, label.c_str(), static_cast<int>(label.size()), &need);
-        const LONG height = description.lfHeight < 0 ? -description.lfHeight : description.lfHeight;
-        if (need.cx <= room || height <= 9)
-            break;
-        description.lfHeight += description.lfHeight < 0 ? 1 : -1;
-        HFONT smaller = CreateFontIndirectW(&description);
-        if (!smaller)
-            break;
-        SelectObject(dc, smaller);
-        if (chosen != font)
-            DeleteObject(chosen);
-        chosen = smaller;
+        fit = fit && need.cx + spare <= face.right;
     }
     SelectObject(dc, previous);
-    ReleaseDC(button, dc);
-    if (auto *old = static_cast<HFONT>(GetPropW(button, fittedFontProperty)); old && old != chosen)
-        DeleteObject(old);
-    if (chosen != font)
-        SetPropW(button, fittedFontProperty, chosen);
-    else
-        RemovePropW(button, fittedFontProperty);
-    return chosen;
+    ReleaseDC(dialog, dc);
+    return fit;
 }
 
 // What the three button classes share: a "BorRadio" or "BorCheck" whose template gives no radio or check
@@ -90,8 +76,6 @@ LRESULT buttonMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, L
             changed.lpszName = id == IDOK ? L"OK" : L"Abbrechen";
         return CallWindowProcW(buttonProcedure, window, message, wParam, reinterpret_cast<LPARAM>(&changed));
     }
-    if (message == WM_SETFONT && isPushStyle(GetWindowLongW(window, GWL_STYLE)))
-        wParam = reinterpret_cast<WPARAM>(fittedFont(window, reinterpret_cast<HFONT>(wParam)));
     if (message == WM_NCDESTROY)
         if (auto *font = static_cast<HFONT>(RemovePropW(window, fittedFontProperty)))
             DeleteObject(font);
@@ -187,6 +171,44 @@ bool superclass(const wchar_t *standard, const wchar_t *name, WNDPROC procedure,
 }
 
 } // namespace
+
+void fitPushButtonLabels(HWND dialog)
+{
+    std::vector<HWND> buttons;
+    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        if (kindOf(child) == Kind::PushButton)
+            buttons.push_back(child);
+    if (buttons.empty())
+        return;
+    // The controls' text font, which the dialog gave them all.
+    auto *font = reinterpret_cast<HFONT>(SendMessageW(buttons.front(), WM_GETFONT, 0, 0));
+    LOGFONTW description{};
+    if (!font || !GetObjectW(font, sizeof description, &description))
+        return;
+    // The same face in a smaller size until every label fits, down to a size that stays readable.
+    HFONT chosen = font;
+    while (!labelsFit(dialog, buttons, chosen) && std::abs(description.lfHeight) > 9) {
+        description.lfHeight += description.lfHeight < 0 ? 1 : -1;
+        HFONT smaller = CreateFontIndirectW(&description);
+        if (!smaller)
+            break;
+        if (chosen != font)
+            DeleteObject(chosen);
+        chosen = smaller;
+    }
+    if (chosen == font)
+        return;
+    // Each button owns a copy of the one smaller font, so that each can delete its own.
+    for (HWND button : buttons) {
+        HFONT own = button == buttons.front() ? chosen : CreateFontIndirectW(&description);
+        if (!own)
+            continue;
+        if (auto *old = static_cast<HFONT>(GetPropW(button, fittedFontProperty)))
+            DeleteObject(old);
+        SetPropW(button, fittedFontProperty, own);
+        SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(own), FALSE);
+    }
+}
 
 bool registerControlClasses(std::string *reason)
 {

@@ -134,6 +134,7 @@ INT_PTR CALLBACK dialogTrampoline(HWND window, UINT message, WPARAM wParam, LPAR
         dialog->window = window;
         setTextFont(window, *dialog);
         nameByFirstText(window);
+        fitPushButtonLabels(window);
         bool defaultFocus = dialog->procedure ? dialog->procedure(handle(window), message, wParam, 0) : true;
         if (defaultFocus && !dialog->ended) {
             // The first control with a tab stop gets the focus as the dialog manager moves it everywhere
@@ -161,6 +162,7 @@ INT_PTR CALLBACK dialogTrampoline(HWND window, UINT message, WPARAM wParam, LPAR
     }
     if (message == refontMessage) {
         setTextFont(window, *dialog);
+        fitPushButtonLabels(window);
         return TRUE;
     }
     if (message == shownMessage) {

@@ -190,6 +190,19 @@ std::wstring labelOf(HWND dialog, HWND edit)
 // The room a control's text needs as the system draws it in the control's font: texts wrap within
 // their width; check boxes and radio buttons draw one line beside their indicator, push buttons one
 // line inside their bevel.
+// The pixel height of the font a control draws its text in (its character height, as a font of that
+// size is asked for with a negative height).
+int fontHeightOf(HWND control)
+{
+    HDC dc = GetDC(control);
+    HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, previous);
+    ReleaseDC(control, dc);
+    return static_cast<int>(metrics.tmHeight - metrics.tmInternalLeading);
+}
+
 SIZE textNeed(HWND control, platform::Kind kind)
 {
     const std::wstring text = platform::windowText(control);
@@ -464,6 +477,7 @@ std::vector<ControlView> DialogDriver::controls() const
         const SIZE need = textNeed(child, kind);
         view.textWidth = need.cx;
         view.textHeight = need.cy;
+        view.fontHeight = need.cx > 0 ? fontHeightOf(child) : 0;
         views.push_back(view);
     }
     return views;
@@ -529,6 +543,15 @@ bool isVisible(Handle window) { return window && IsWindowVisible(platform::hwnd(
 bool isNormalState(Handle window)
 {
     return window && !IsIconic(platform::hwnd(window)) && !IsZoomed(platform::hwnd(window));
+}
+
+Rect availableArea(Handle window)
+{
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (!window || !GetMonitorInfoW(MonitorFromWindow(platform::hwnd(window), MONITOR_DEFAULTTONEAREST), &monitor))
+        return Rect{};
+    return rectOf(monitor.rcWork);
 }
 
 Rect windowFrame(Handle window)

@@ -67,6 +67,11 @@ HINSTANCE instance();
 // "BorStatic", "BorShade") and the common controls, once; false when one of them cannot be registered.
 bool registerControlClasses(std::string *reason = nullptr);
 
+// Gives every push button of the dialog one font for its label: the controls', or a smaller one of the same
+// face when a label would not fit inside its face with room to spare ("Abbrechen" on the narrow standard
+// buttons). Called when the dialog's controls and font are set, before WM_INITDIALOG reaches the program.
+void fitPushButtonLabels(HWND dialog);
+
 // The font every dialog gets in place of the system font. The templates were laid out for the classic
 // bold system font, whose texts are about a quarter narrower than its dialog units; so the dialog units
 // come from Tahoma at dialogLayoutPoints and the controls draw their texts in Tahoma at dialogTextPoints,

@@ -2,6 +2,8 @@
 // icon compiled into the program, the window, and GetMessage/DispatchMessage on the thread's queue.
 #include "platform/win32/win32_api.h"
 
+#include "platform/common/screen_fit.h"
+
 #include <map>
 
 namespace platform {
@@ -34,6 +36,12 @@ LRESULT CALLBACK windowTrampoline(HWND window, UINT message, WPARAM wParam, LPAR
         known = windows.emplace(window, found == classProcedures().end() ? nullptr : found->second).first;
     }
     const WindowProc procedure = known->second;
+    if (message == WM_DPICHANGED) {
+        // Moved to a monitor of another scale: the system suggests the place and size there.
+        const RECT *suggested = reinterpret_cast<const RECT *>(lParam);
+        SetWindowPos(window, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                     suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     if (message == WM_NCDESTROY)
         windows.erase(known);
     if (!procedure)
@@ -61,6 +69,26 @@ MSG toSystem(const Msg &from)
     to.pt.x = static_cast<short>(LOWORD(position));
     to.pt.y = static_cast<short>(HIWORD(position));
     return to;
+}
+
+// The place and size a top-level window is created with are pixels at 96 DPI: on a monitor of another
+// scale they grow with it, as the dialogs grow with their font; then the window is moved (and only if
+// needed shrunk) into the monitor's work area.
+void placeOnMonitor(HWND window, int x, int y, int width, int height)
+{
+    const int dpi = static_cast<int>(GetDpiForWindow(window));
+    RECT place{MulDiv(x, dpi, 96), MulDiv(y, dpi, 96), 0, 0};
+    place.right = place.left + MulDiv(width, dpi, 96);
+    place.bottom = place.top + MulDiv(height, dpi, 96);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (!GetMonitorInfoW(MonitorFromRect(&place, MONITOR_DEFAULTTONEAREST), &monitor))
+        return;
+    const RECT &work = monitor.rcWork;
+    const ScreenRect fitted = fitIntoArea({place.left, place.top, place.right - place.left, place.bottom - place.top},
+                                          {work.left, work.top, work.right - work.left, work.bottom - work.top});
+    if (fitted != ScreenRect{x, y, width, height})
+        SetWindowPos(window, nullptr, fitted.x, fitted.y, fitted.width, fitted.height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 } // namespace
@@ -115,8 +143,11 @@ Handle CreateWindow(const char *className, const char *title, std::uint32_t styl
 {
     if (!className)
         return nullptr;
-    return handle(CreateWindowExW(0, wide(className).c_str(), wide(title ? title : "").c_str(), style, x, y, width,
-                                  height, hwnd(parent), nullptr, platform::instance(), nullptr));
+    HWND window = CreateWindowExW(0, wide(className).c_str(), wide(title ? title : "").c_str(), style, x, y, width,
+                                  height, hwnd(parent), nullptr, platform::instance(), nullptr);
+    if (window && !parent && x != CW_USEDEFAULT && width != CW_USEDEFAULT)
+        platform::placeOnMonitor(window, x, y, width, height);
+    return handle(window);
 }
 
 bool ShowWindow(Handle window, int showMode) { return ::ShowWindow(hwnd(window), showMode) != FALSE; }

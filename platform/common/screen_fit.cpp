@@ -1,0 +1,27 @@
+#include "platform/common/screen_fit.h"
+
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+
+// One axis: the length shrunk to the room, then the start moved so that the end lies inside.
+void fitAxis(int &start, int &length, int areaStart, int areaLength)
+{
+    if (areaLength <= 0)
+        return;
+    length = std::min(length, areaLength);
+    start = std::max(areaStart, std::min(start, areaStart + areaLength - length));
+}
+
+} // namespace
+
+ScreenRect fitIntoArea(ScreenRect window, ScreenRect area)
+{
+    fitAxis(window.x, window.width, area.x, area.width);
+    fitAxis(window.y, window.height, area.y, area.height);
+    return window;
+}
+
+} // namespace platform
