@@ -137,3 +137,10 @@ std::string GetWindowsDirectory();
 // Opens a document in the viewer the user has chosen for its kind, and does not wait for it. On failure
 // returns false with the reason in *reason.
 bool ShellExecute(Handle owner, const std::string &file, std::string *reason = nullptr);
+
+// ---- the terminal ----------------------------------------------------------------------------------------
+
+// Writes text (UTF-8) whole to the program's standard output, for a program started from a terminal, and
+// answers true. Answers false where the program has none to write to (a Windows program with windows has
+// no console; the Win32 backend always answers false) or where the write fails.
+bool WriteToTerminal(const std::string &text);
