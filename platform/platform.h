@@ -140,3 +140,10 @@ bool OpenInTextEditor(Handle owner, const std::filesystem::path &path, OpenFaile
 // xdg-open or macOS's open. Fails, and reports a late failure, as OpenInTextEditor does.
 bool OpenHelpDocument(Handle owner, const std::filesystem::path &document, const std::string &topic,
                       OpenFailed failed, std::string *reason = nullptr);
+
+// ---- the terminal ----------------------------------------------------------------------------------------
+
+// Writes text (UTF-8) whole to the program's standard output, for a program started from a terminal, and
+// answers true. Answers false where the program has none to write to (a Windows program with windows has
+// no console; the Win32 backend always answers false) or where the write fails.
+bool WriteToTerminal(const std::string &text);

@@ -2,8 +2,9 @@
 # Tests the two Windows downloads of a build folder under Wine, in one scratch prefix with an X server of
 # its own (the settings of scripts/wine-run.sh): the installer silently per machine, per user and over an
 # older version, each time the files, the Start-menu link, the Apps & Features entry and the program
-# started from the link with its help, then the uninstaller, after which nothing of ours is left; and the
-# zip, unpacked, whose program starts in its folder and finds its help there (and not without it).
+# started from the link with its help, then the uninstaller, after which nothing of ours is left; the
+# zip, unpacked, whose program starts in its folder and finds its help there (and not without it); and
+# the installer gone through page by page, whose last page starts the program through Explorer.
 #
 #   scripts/test-windows-packages.sh build/windows
 #
@@ -187,6 +188,30 @@ run "$setup" /S >/dev/null || fail "update: the installer failed"
 check_installation "update" 'C:\Spiele\Varnholt' "$machine_key" "$machine_link" "$version"
 [ -e "$(unix_path "$program_files")" ] && fail "update: a second copy in $program_files" || pass "update: one copy"
 uninstall "update" 'C:\Spiele\Varnholt'
+
+# The installer with its pages, as a user goes through them (per machine, an administrator's default):
+# the last page offers "Varnholt starten", ticked, and "Fertig stellen" hands the Start-menu entry to
+# Explorer, which opens it as the Start menu does: the program runs in the entry's working folder, the
+# user's Documents folder. What Wine cannot show: on Windows, the Explorer the installer starts passes
+# the entry to the user's running shell and ends, so the program gets the user's own rights, not the
+# installer's elevation; Wine's Explorer opens the entry itself, as the installer's child, so the
+# program runs with the installer's rights here (printed, not checked).
+output="$(run "$checker" finish "$(wine winepath -w "$setup" 2>/dev/null | tr -d '\r')")" || true
+expect "with its pages: the installer" "$(field setup "$output")" "0"
+case "$(field last_page "$output")" in
+  *"Varnholt starten"*"Fertigstellen"* | *"Fertigstellen"*"Varnholt starten"*) pass "with its pages: the last page offers Varnholt starten" ;;
+  *) fail "with its pages: the last page '$(field last_page "$output")'" ;;
+esac
+expect "with its pages: Varnholt starten ticked" "$(field run_box "$output")" "checked"
+expect "with its pages: what the last page started" "$(field started "$output")" \
+  "\"C:\\windows\\explorer.exe\" \"$machine_link\""
+expect "with its pages: the program started" "$(field program "$output")" "$program_files\\varnholt.exe"
+expect "with its pages: its current folder" "$(no_slash "$(field cwd "$output")")" "$(field documents "$output")"
+expect "with its pages: started by Explorer, not by the installer" "$(field parent "$output")" \
+  "what the installer started"
+echo "  (under Wine the program's token is '$(field elevation "$output")')"
+check_installation "with its pages" "$program_files" "$machine_key" "$machine_link" "$version"
+uninstall "with its pages" "$program_files"
 
 # The zip: one folder with the program, its help, the licence and LIESMICH.txt; started like a double
 # click, in its own folder.

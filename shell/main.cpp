@@ -1,9 +1,13 @@
-// The program's entry: register the main window's class, create and show the main window, run the
-// message loop until the quit message, and end with exit code 0. No arguments or settings are read.
+// The program's entry: answer --help or --version on the terminal where there is one; otherwise register
+// the main window's class, create and show the main window, run the message loop until the quit message,
+// and end with exit code 0. No other arguments or settings are read.
 #include "shell/shell.h"
 
-int main()
+int main(int argc, char **argv)
 {
+    const std::string answer = commandLineAnswer(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
+    if (!answer.empty() && WriteToTerminal(answer))
+        return 0;
     if (!startShell())
         return 1;
     runMessageLoop();

@@ -6,11 +6,15 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <vector>
 
 // The program's title, also the name of its window class.
 extern const char *const programTitle;     // "Varnholt - Drevmark V1.02"
 // The help document's file name; it lies beside the program.
 extern const char *const helpFileName;     // "KORVEX.html"
+// The project's version, as the package and --version give it.
+extern const char *const programVersion;   // "1.0.2"
 
 // The main window, stored right after it is created; the owner of every dialog and of the help viewer.
 extern Handle mainWindowHandle;
@@ -33,6 +37,12 @@ void runMessageLoop();
 // A failed registration is reported ("Can not Register Class" and the reason on standard error, and in a
 // message box where one can be shown) and gives false; so does a window that cannot be created.
 bool startShell();
+
+// What the program prints for its arguments (those after its own name) instead of opening its window: the
+// German usage for "--help", "Varnholt <version>" for "--version", the first of the two deciding; "" when
+// neither is there. main prints it with WriteToTerminal and ends with 0; where that prints nothing (the
+// Windows program has no console), the arguments are ignored like all others and the program starts.
+std::string commandLineAnswer(const std::vector<std::string> &arguments);
 
 // ---- the main window and its commands --------------------------------------------------------------------
 

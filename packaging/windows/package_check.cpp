@@ -10,6 +10,12 @@
 //                                               program found its help document and what it started;
 //                                               with then PROGRAM ARGUMENTS..., runs that while the
 //                                               program still runs and reports its exit code
+//   varnholt_package_check finish SETUP         runs the installer with its pages, pressing the page's
+//                                               next button ("Weiter", "Installieren", "Fertig stellen")
+//                                               as a user does, and reports the last page's texts, its
+//                                               "Varnholt starten" box, what the installer started, and
+//                                               the program then started: its folder, its rights and
+//                                               whether the installer itself is its parent
 #include <windows.h>
 #include <shellapi.h>
 #include <shlobj.h>
@@ -283,6 +289,210 @@ int start(const wchar_t *file, bool help, const std::wstring &then)
     return 0;
 }
 
+// The texts of a window's visible controls, and the state of the check box with that text ("" for
+// none).
+struct PageTexts {
+    std::wstring texts;
+    std::wstring box;   // the text of the check box looked for
+    int boxState = -1;
+};
+
+BOOL CALLBACK collectPage(HWND window, LPARAM parameter)
+{
+    auto *page = reinterpret_cast<PageTexts *>(parameter);
+    if (!IsWindowVisible(window))
+        return TRUE;
+    wchar_t text[1024] = L"";
+    GetWindowTextW(window, text, int(std::size(text)));
+    std::wstring line = text;   // a page's texts may run over several lines
+    for (wchar_t &c : line)
+        c = c == L'\r' || c == L'\n' ? L' ' : c;
+    if (!line.empty())
+        page->texts += (page->texts.empty() ? L"" : L" | ") + line;
+    if (!page->box.empty() && page->box == text)
+        page->boxState = int(SendMessageW(window, BM_GETCHECK, 0, 0));
+    return TRUE;
+}
+
+// The visible top-level dialog of a process, or nullptr.
+HWND dialogOf(DWORD process)
+{
+    WindowSearch search;
+    search.process = process;
+    search.dialog = true;
+    EnumWindows(matchWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// The command lines of the running children of a process, added to seen when new, with their ids.
+void noteChildren(DWORD parent, std::vector<std::wstring> &seen, std::vector<DWORD> &ids)
+{
+    const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        return;
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry)) {
+        if (entry.th32ParentProcessID != parent)
+            continue;
+        const HANDLE child = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, entry.th32ProcessID);
+        if (!child)
+            continue;
+        const std::wstring line = processText(child, commandLineOffset);
+        CloseHandle(child);
+        bool known = false;
+        for (const std::wstring &earlier : seen)
+            known = known || earlier == line;
+        if (!known && line != L"?") {
+            seen.push_back(line);
+            ids.push_back(entry.th32ProcessID);
+        }
+    }
+    CloseHandle(snapshot);
+}
+
+BOOL CALLBACK collectVisible(HWND window, LPARAM parameter)
+{
+    if (IsWindowVisible(window))
+        reinterpret_cast<std::vector<HWND> *>(parameter)->push_back(window);
+    return TRUE;
+}
+
+std::vector<HWND> visibleWindows()
+{
+    std::vector<HWND> windows;
+    EnumWindows(collectVisible, reinterpret_cast<LPARAM>(&windows));
+    return windows;
+}
+
+// The kind of a process's token: "full" (elevated), "limited" (an administrator's unelevated token),
+// "default" (no split token), or "?".
+const char *elevationOf(HANDLE process)
+{
+    HANDLE token = nullptr;
+    if (!OpenProcessToken(process, TOKEN_QUERY, &token))
+        return "?";
+    TOKEN_ELEVATION_TYPE type{};
+    DWORD size = 0;
+    const BOOL known = GetTokenInformation(token, TokenElevationType, &type, sizeof type, &size);
+    CloseHandle(token);
+    if (!known)
+        return "?";
+    return type == TokenElevationTypeFull ? "full" : type == TokenElevationTypeLimited ? "limited" : "default";
+}
+
+DWORD parentOf(DWORD processId)
+{
+    const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    DWORD parent = 0;
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry))
+        if (entry.th32ProcessID == processId)
+            parent = entry.th32ParentProcessID;
+    CloseHandle(snapshot);
+    return parent;
+}
+
+// Goes through the installer's pages as a user does: whenever the page's next button (id 1) can be
+// pressed, presses it once and waits for the next page. Watches what the installer starts meanwhile (a
+// program it starts from its last page is its child for a moment at least), and ends that afterwards.
+int finish(const wchar_t *setup)
+{
+    const std::vector<HWND> before = visibleWindows();
+    std::wstring commandLine = L"\"" + std::wstring(setup) + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION started{};
+    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started))
+        return std::printf("error=cannot start the installer (%lu)\n", GetLastError()), 1;
+    CloseHandle(started.hThread);
+    std::vector<std::wstring> children;
+    std::vector<DWORD> childIds;
+    PageTexts lastPage;
+    int pages = 0;
+    const ULONGLONG end = GetTickCount64() + 120000;
+    ULONGLONG nextPress = 0;
+    while (WaitForSingleObject(started.hProcess, 20) == WAIT_TIMEOUT && GetTickCount64() < end) {
+        noteChildren(started.dwProcessId, children, childIds);
+        const HWND dialog = dialogOf(started.dwProcessId);
+        const HWND next = dialog ? GetDlgItem(dialog, IDOK) : nullptr;
+        if (!next || !IsWindowEnabled(next) || !IsWindowVisible(next) || GetTickCount64() < nextPress)
+            continue;
+        PageTexts page;
+        page.box = L"Varnholt starten";
+        EnumChildWindows(dialog, collectPage, reinterpret_cast<LPARAM>(&page));
+        lastPage = page;
+        ++pages;
+        PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(next));
+        nextPress = GetTickCount64() + 1500;   // the next page has come by then
+    }
+    // What the last page started may still be on its way.
+    for (int i = 0; i < 25; ++i) {
+        noteChildren(started.dwProcessId, children, childIds);
+        Sleep(20);
+    }
+    DWORD exitCode = DWORD(-1);
+    GetExitCodeProcess(started.hProcess, &exitCode);
+    CloseHandle(started.hProcess);
+    std::printf("setup=%ld\npages=%d\n", long(exitCode), pages);
+    report("last_page", lastPage.texts);
+    std::printf("run_box=%s\n", lastPage.boxState == BST_CHECKED     ? "checked"
+                                : lastPage.boxState == BST_UNCHECKED ? "unchecked"
+                                                                      : "none");
+    for (const std::wstring &child : children)
+        report("started", child);
+    report("documents", documentsFolder());
+    // The program started from the last page: where it runs, with which rights, and who started it.
+    if (const HWND window = waitForWindow({}, windowWaitMs)) {
+        DWORD processId = 0;
+        GetWindowThreadProcessId(window, &processId);
+        const HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ | PROCESS_TERMINATE, FALSE,
+                                           processId);
+        if (process) {
+            wchar_t image[MAX_PATH * 4] = L"";
+            DWORD size = DWORD(std::size(image));
+            QueryFullProcessImageNameW(process, 0, image, &size);
+            report("program", image);
+            report("cwd", processText(process, currentFolderOffset));
+            std::printf("elevation=%s\n", elevationOf(process));
+            const DWORD parent = parentOf(processId);
+            bool byChild = false;
+            for (const DWORD id : childIds)
+                byChild = byChild || id == parent;
+            std::printf("parent=%s\n", parent == started.dwProcessId ? "the installer"
+                                       : byChild                    ? "what the installer started"
+                                                                    : "another program");
+            TerminateProcess(process, 0);
+            WaitForSingleObject(process, 5000);
+            CloseHandle(process);
+        }
+    } else {
+        std::fputs("window=none\n", stdout);
+    }
+    // What was started may leave a window of its own: closed again, so that nothing of it stays.
+    Sleep(500);
+    for (const HWND window : visibleWindows()) {
+        bool old = false;
+        for (const HWND earlier : before)
+            old = old || earlier == window;
+        if (old)
+            continue;
+        wchar_t title[256] = L"";
+        GetWindowTextW(window, title, int(std::size(title)));
+        report("closed", title);
+        PostMessageW(window, WM_CLOSE, 0, 0);
+    }
+    for (const DWORD id : childIds) {
+        if (const HANDLE child = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id)) {
+            TerminateProcess(child, 0);
+            WaitForSingleObject(child, 5000);
+            CloseHandle(child);
+        }
+    }
+    return exitCode == 0 ? 0 : 1;
+}
+
 }   // namespace
 
 // One command line from arguments: those with blanks in quotes (none here ends in a backslash).
@@ -311,9 +521,12 @@ int wmain(int argc, wchar_t **argv)
         const bool then = next + 1 < argc && wcscmp(argv[next], L"then") == 0;
         if (next == argc || then)
             status = start(argv[2], help, then ? commandLineOf(argv + next + 1, argv + argc) : L"");
+    } else if (wcscmp(command, L"finish") == 0 && argc == 3) {
+        status = finish(argv[2]);
     }
     if (status == 2)
-        std::fputs("usage: varnholt_package_check link LINK.lnk | start FILE [help] [then PROGRAM ARGS...]\n",
+        std::fputs("usage: varnholt_package_check link LINK.lnk | start FILE [help] [then PROGRAM ARGS...] |"
+                   " finish SETUP\n",
                    stderr);
     CoUninitialize();
     return status;

@@ -73,6 +73,9 @@ VIAddVersionKey /LANG=0 "FileDescription" "${PRODUCT} ${VERSION} - Installation"
 !insertmacro MULTIUSER_PAGE_INSTALLMODE
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
+!define MUI_FINISHPAGE_RUN
+!define MUI_FINISHPAGE_RUN_TEXT "${PRODUCT} starten"
+!define MUI_FINISHPAGE_RUN_FUNCTION StartFromFinishPage
 !insertmacro MUI_PAGE_FINISH
 
 !insertmacro MUI_UNPAGE_CONFIRM
@@ -88,6 +91,14 @@ Function .onInit
   ${If} $0 != ""
     StrCpy $INSTDIR $0
   ${EndIf}
+FunctionEnd
+
+; "Varnholt starten" on the last page starts the program as its Start-menu entry does: Explorer, the
+; user's own shell, opens the entry, so the program runs in the user's Documents folder and with the
+; user's rights, not as a child of the installer, which runs with administrator rights when it installs
+; for all users.
+Function StartFromFinishPage
+  Exec '"$WINDIR\explorer.exe" "${SHORTCUT}"'
 FunctionEnd
 
 Section "${PRODUCT}" SectionProgram

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -315,12 +316,13 @@ TEST_F(Install, ManualPagesRenderCleanlyAndTheyAndTheChangelogNameThisVersion)
         const char *name;
         const char *page;
         const char *nameLine;   // what the page's NAME section says, as whatis and apropos show it
+        bool hyphenated;        // whether groff may break words at line ends (by its English rules)
     };
     const Row rows[] = {
         {"English", "share/man/man6/varnholt.6.gz",
-         "varnholt - design firearms for role-playing sessions and write their data sheet"},
+         "varnholt - design firearms for role-playing sessions and write their data sheet", true},
         {"German", "share/man/de/man6/varnholt.6.gz",
-         "varnholt - Feuerwaffen für Rollenspiel-Runden entwerfen und ihr Datenblatt schreiben"},
+         "varnholt - Feuerwaffen für Rollenspiel-Runden entwerfen und ihr Datenblatt schreiben", false},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
@@ -335,6 +337,16 @@ TEST_F(Install, ManualPagesRenderCleanlyAndTheyAndTheChangelogNameThisVersion)
         EXPECT_NE(plain.find("       " + std::string(row.nameLine) + "\n"), std::string::npos) << plain;
         EXPECT_NE(plain.find("Varnholt " + version), std::string::npos) << "the page names another version:\n" << plain;
         EXPECT_EQ(plain.find("warning:"), std::string::npos) << plain;
+        for (const char *option : {"--help", "--version"})
+            EXPECT_NE(plain.find("\n       " + std::string(option)), std::string::npos) << option << " missing:\n" << plain;
+        if (row.hyphenated)
+            continue;
+        // At a terminal's width, no word is broken with groff's hyphen (U+2010) at a line end.
+        const Outcome narrow = runProgram({"man", "-E", "UTF-8", "-l", (installed / row.page).string()},
+                                          {"LC_ALL=C.UTF-8", "MANWIDTH=80", "MAN_KEEP_FORMATTING", "MANOPT",
+                                           "MANROFFSEQ"});
+        EXPECT_EQ(narrow.status, 0) << narrow.output;
+        EXPECT_EQ(narrow.output.find("\u2010\n"), std::string::npos) << narrow.output;
     }
 }
 
@@ -447,7 +459,7 @@ protected:
     std::string deb;   // the package file
 };
 
-TEST_F(DebianPackage, CarriesTheInstallationTheGermanSummaryAndComputedDependencies)
+TEST_F(DebianPackage, CarriesTheInstallationTheEnglishDescriptionAndComputedDependencies)
 {
     const std::string metainfo = readFile(fs::path(VARNHOLT_SOURCE_DIR) / "packaging" / (appId + ".metainfo.xml"));
 
@@ -456,9 +468,12 @@ TEST_F(DebianPackage, CarriesTheInstallationTheGermanSummaryAndComputedDependenc
     const std::string release = elementText(metainfo, "<release version=\"", "\"");
     EXPECT_FALSE(release.empty());
     EXPECT_EQ(field("Version"), release);
-    // The description's first line is the German summary that the software centre shows too.
+    // The description is English, as Debian's are: its first line is the metainfo's English summary,
+    // while the software centre shows the German one to a German reader.
     const std::string description = field("Description");
-    EXPECT_EQ(description.substr(0, description.find('\n')), elementText(metainfo, "<summary>", "</summary>"));
+    EXPECT_EQ(description.substr(0, description.find('\n')),
+              elementText(metainfo, "<summary xml:lang=\"en\">", "</summary>"));
+    EXPECT_EQ(description.find("ü"), std::string::npos) << description;
     // The program lies in /usr/games, so the package is one of the games section's.
     EXPECT_EQ(field("Section"), "games");
     // The maintainer is the one setting of the build, which a packager gives their own.
@@ -476,6 +491,60 @@ TEST_F(DebianPackage, CarriesTheInstallationTheGermanSummaryAndComputedDependenc
     const Outcome extract = runProgram({"dpkg-deb", "-x", deb, unpacked.string()});
     ASSERT_EQ(extract.status, 0) << extract.output;
     expectInstallation(unpacked, "usr");
+}
+
+// The program in the package is hardened as Debian builds its packages, seen on the program file itself:
+// what the loader is asked for in its program headers and dynamic section, and what it imports.
+TEST_F(DebianPackage, ProgramIsBuiltWithDebiansHardening)
+{
+    if (!onPath("readelf"))
+        GTEST_SKIP() << "readelf is not installed (Debian package binutils)";
+    const fs::path unpacked = scratch / "unpacked";
+    const Outcome extract = runProgram({"dpkg-deb", "-x", deb, unpacked.string()});
+    ASSERT_EQ(extract.status, 0) << extract.output;
+    const std::string program = (unpacked / "usr/games/varnholt").string();
+    auto readelf = [&](const char *what) {
+        const Outcome shown = runProgram({"readelf", "-W", what, program}, {"LC_ALL=C"});
+        EXPECT_EQ(shown.status, 0) << shown.output;
+        return shown.output;
+    };
+    const std::string header = readelf("--file-header");
+    const std::string segments = readelf("--program-headers");
+    const std::string dynamic = readelf("--dynamic");
+    const std::string imports = readelf("--dyn-syms");
+
+    struct Row {
+        const char *feature;
+        const std::string &shown;
+        const char *mark;
+    };
+    const Row rows[] = {
+        {"PIE: a position-independent program", header, "DYN (Position-Independent Executable file)"},
+        {"RELRO: relocations made read-only after start-up", segments, "GNU_RELRO"},
+        {"BIND_NOW: every symbol bound at start-up", dynamic, "(FLAGS_1)"},
+        {"stack protector", imports, " __stack_chk_fail"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.feature);
+        EXPECT_NE(row.shown.find(row.mark), std::string::npos) << row.shown;
+    }
+    const size_t flags = dynamic.find("(FLAGS_1)");
+    if (flags != std::string::npos) {
+        const std::string line = dynamic.substr(flags, dynamic.find('\n', flags) - flags);
+        EXPECT_NE(line.find(" NOW"), std::string::npos) << line;
+        EXPECT_NE(line.find(" PIE"), std::string::npos) << line;
+    }
+
+    // The checked string and printing functions need the optimiser, and the sanitizers check those calls
+    // their own way: a Debug or sanitizer tree (make test's) has none to show; a release tree has.
+    const std::string buildType = cacheValue("CMAKE_BUILD_TYPE");
+    if (buildType == "Debug" || buildType.empty() || cacheValue("VARNHOLT_SANITIZE") == "ON") {
+        std::printf("note: fortified (_chk) functions not looked for: this tree is built %s%s\n",
+                    buildType.empty() ? "without a build type" : buildType.c_str(),
+                    cacheValue("VARNHOLT_SANITIZE") == "ON" ? " with sanitizers" : "");
+        return;
+    }
+    EXPECT_NE(imports.find("_chk@"), std::string::npos) << "no fortified (_chk) function imported:\n" << imports;
 }
 
 TEST_F(DebianPackage, DebiansCheckerFindsNoErrorAndNoWarning)

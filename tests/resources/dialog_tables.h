@@ -319,7 +319,7 @@ inline const std::vector<DialogRow> &dialogTable()
             "| -1 - 15,72 112x8 Freie Software",
             "| -1 - 15,84 112x8 Für Runden am Spieltisch",
             "H -1 - 15,98 112x2 ",
-            "| -1 - 15,108 112x16 Fehler und Wünsche: siehe README",
+            "| -1 - 15,108 112x16 Fehler und Wünsche: siehe Hilfe",
             "| -1 - 15,132 112x16 Das Datenblatt steht nach jedem Entwurf in waffe.txt",
             "| -1 - 15,156 112x16 Hilfe: im Menü Hilfe",
             "D 1 t 55,193 32x20 Button",

@@ -65,3 +65,28 @@ TEST(ShellHelpDocument, TheBuildPutsItBesideTheProgram)
     ASSERT_TRUE(std::filesystem::exists(copy));
     EXPECT_EQ(readText(copy), readText(source));
 }
+
+TEST(ShellHelpDocument, WhatTheAboutBoxSendsTheReaderToIsAHeadingOfTheHelp)
+{
+    // "Fehler und Wünsche: siehe Hilfe": the help, which ships with every edition, has that topic.
+    const std::string help = readText(source);
+    ParseError error;
+    const ResourceScript *script = programResources(&error);
+    ASSERT_NE(script, nullptr) << error.reason;
+    const std::string pointer = ": siehe Hilfe";
+    int pointers = 0;
+    for (const DialogTemplate &dialog : script->dialogs) {
+        if (dialog.name != "ABOUT")
+            continue;
+        for (const ControlTemplate &control : dialog.controls) {
+            const size_t at = control.text.find(": siehe ");
+            if (at == std::string::npos)
+                continue;
+            ++pointers;
+            SCOPED_TRACE(control.text);
+            EXPECT_EQ(control.text.substr(at), pointer) << "points to something other than the help";
+            EXPECT_NE(help.find("<h2>" + control.text.substr(0, at) + "</h2>"), std::string::npos);
+        }
+    }
+    EXPECT_GT(pointers, 0) << "the About box sends the reader nowhere";
+}

@@ -1,11 +1,13 @@
 // The real program started where no window can be shown at all: it says why on standard error and ends
-// with a failure code, not with a signal or a core dump.
+// with a failure code, not with a signal or a core dump; and --help and --version, which it answers on
+// standard output without a window, and so also without a display.
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -16,9 +18,27 @@ extern char **environ;
 
 namespace {
 
-// Runs the real program with the test's environment less any way to reach a display, plus extra;
-// gives its exit status and what it wrote to standard error.
-int runWithoutDisplay(const std::vector<std::string> &extra, std::string &output)
+// Reads a pipe's end to its end and closes it.
+std::string readToEnd(int fd)
+{
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) != 0;) {
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            break;
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    close(fd);
+    return text;
+}
+
+// Runs the real program with these arguments and the test's environment less any way to reach a
+// display, plus extra; gives its exit status, what it wrote to standard error in output and to standard
+// output in *standardOutput when given.
+int runWithoutDisplay(const std::vector<std::string> &extra, std::string &output,
+                      const std::vector<std::string> &arguments = {}, std::string *standardOutput = nullptr)
 {
     const std::string program = std::string(VARNHOLT_BINARY_DIR) + "/varnholt";
     EXPECT_TRUE(std::filesystem::exists(program)) << program;
@@ -39,33 +59,37 @@ int runWithoutDisplay(const std::vector<std::string> &extra, std::string &output
     environment.push_back(nullptr);
 
     int errors[2];
-    EXPECT_EQ(pipe(errors), 0);
+    int printed[2];
+    EXPECT_EQ(pipe2(errors, O_CLOEXEC), 0);
+    EXPECT_EQ(pipe2(printed, O_CLOEXEC), 0);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, errors[1], STDERR_FILENO);
-    posix_spawn_file_actions_addclose(&actions, errors[0]);
+    posix_spawn_file_actions_adddup2(&actions, printed[1], STDOUT_FILENO);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    std::string name = program;
-    char *arguments[] = {name.data(), nullptr};
+    std::vector<std::string> words = {program};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char *> argv;
+    for (std::string &word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
     pid_t child = 0;
-    const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, arguments, environment.data());
+    const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environment.data());
     posix_spawn_file_actions_destroy(&actions);
     close(errors[1]);
+    close(printed[1]);
     if (spawned != 0) {
         ADD_FAILURE() << std::strerror(spawned);
         close(errors[0]);
+        close(printed[0]);
         return -1;
     }
 
-    char buffer[4096];
-    for (ssize_t n; (n = read(errors[0], buffer, sizeof buffer)) != 0;) {
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            break;
-        output.append(buffer, static_cast<std::size_t>(n));
-    }
-    close(errors[0]);
+    // Little enough goes to standard output that the program never waits for it to be read.
+    output = readToEnd(errors[0]);
+    const std::string out = readToEnd(printed[0]);
+    if (standardOutput)
+        *standardOutput = out;
     int status = 0;
     EXPECT_EQ(waitpid(child, &status, 0), child);
     return status;
@@ -93,5 +117,66 @@ TEST(ShellStartup, WithoutADisplayTheProgramSaysItCanNotRegisterItsClassAndFails
         EXPECT_NE(output.find("Can not Register Class"), std::string::npos) << output;
         EXPECT_EQ(output.find("AddressSanitizer"), std::string::npos) << output;
         EXPECT_EQ(output.find("runtime error:"), std::string::npos) << output;
+    }
+}
+
+// The project's version, as the build tree was configured with it.
+std::string projectVersion()
+{
+    std::ifstream cache(std::string(VARNHOLT_BINARY_DIR) + "/CMakeCache.txt");
+    const std::string key = "CMAKE_PROJECT_VERSION:STATIC=";
+    for (std::string line; std::getline(cache, line);) {
+        if (line.rfind(key, 0) == 0)
+            return line.substr(key.size());
+    }
+    return {};
+}
+
+TEST(ShellStartup, HelpAndVersionArePrintedWithoutAWindowAndEveryOtherArgumentIsIgnored)
+{
+    const std::string version = projectVersion();
+    ASSERT_FALSE(version.empty());
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string printed;   // "" where the program starts as without arguments: here it finds no display
+    };
+    const std::string usageStart = "Aufruf: varnholt [--help | --version]\n\n";
+    const Case cases[] = {
+        {{"--version"}, "Varnholt " + version + "\n"},
+        {{"--help"}, usageStart},
+        {{"--hilfe", "--version", "--help"}, "Varnholt " + version + "\n"},   // the first of the two decides
+        {{"waffe.txt", "--help"}, usageStart},
+        {{"-h"}, ""},
+        {{"--Version"}, ""},
+        {{"--help=1"}, ""},
+        {{"waffe.txt"}, ""},
+    };
+    for (const Case &row : cases) {
+        std::string trace;
+        for (const std::string &argument : row.arguments)
+            trace += " " + argument;
+        SCOPED_TRACE("varnholt" + trace);
+        std::string errors;
+        std::string printed;
+        const int status = runWithoutDisplay({}, errors, row.arguments, &printed);
+        ASSERT_TRUE(WIFEXITED(status)) << errors;
+        if (row.printed.empty()) {
+            EXPECT_NE(WEXITSTATUS(status), 0);
+            EXPECT_NE(errors.find("Can not Register Class"), std::string::npos) << errors;
+            EXPECT_EQ(printed, "");
+            continue;
+        }
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        EXPECT_EQ(errors, "");
+        if (row.printed == usageStart) {
+            EXPECT_EQ(printed.rfind(usageStart, 0), 0u) << printed;
+            EXPECT_NE(printed.find("\n  --help     diese Übersicht ausgeben und beenden\n"
+                                   "  --version  die Version ausgeben und beenden\n"),
+                      std::string::npos)
+                << printed;
+            EXPECT_EQ(printed.back(), '\n');
+        } else {
+            EXPECT_EQ(printed, row.printed);
+        }
     }
 }
