@@ -5,15 +5,12 @@
 
 #include <benchmark/benchmark.h>
 
-#if __has_include(<QApplication>)
-#define VARNHOLT_BARE_QT 1
 #include <QApplication>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPalette>
 #include <QWidget>
-#endif
 
 #include <algorithm>
 #include <chrono>
@@ -36,7 +33,6 @@ const char *const childFlag = "--startup-child=";
 
 // ---- the two children ---------------------------------------------------------------------------------------
 
-#ifdef VARNHOLT_BARE_QT
 bool painted = false;
 bool shellMode = false;
 
@@ -61,29 +57,21 @@ void watchPaints()
     static FirstPaint filter;
     QCoreApplication::instance()->installEventFilter(&filter);
 }
-#endif
 
 int runShellChild()
 {
-#ifdef VARNHOLT_BARE_QT
     shellMode = true;
     qAddPreRoutine(watchPaints);   // the shell creates the application itself, as in the program
-#endif
     if (!startShell())
         return 1;
-#ifdef VARNHOLT_BARE_QT
     if (painted)
         PostQuitMessage(0);
-#else
-    PostQuitMessage(0);
-#endif
     runMessageLoop();
     return 0;
 }
 
 int runBareChild()
 {
-#ifdef VARNHOLT_BARE_QT
     static int argc = 1;
     static char name[] = "bare";
     static char *argv[] = {name, nullptr};
@@ -108,9 +96,6 @@ int runBareChild()
     if (!painted)
         QApplication::exec();
     return 0;
-#else
-    return 2;
-#endif
 }
 
 // ---- the parent: spawn, wait, measure ---------------------------------------------------------------------
