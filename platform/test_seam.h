@@ -126,8 +126,8 @@ std::vector<std::string> dialogTemplateNames();
 // One of them; no controls for a name the program does not carry.
 TemplateView dialogTemplate(const std::string &name);
 
-// Which backend runs: where the layer leaves a behaviour to the system on purpose, the contract tests say
-// so by this (see tests/platform/keyboard_test.cpp).
+// Which backend runs: where the backends differ on purpose, the contract tests say so by this, in one
+// place (tests/platform/backend_differences.h).
 enum class Backend { Qt, Win32 };
 Backend backend();
 

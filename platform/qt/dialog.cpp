@@ -721,12 +721,14 @@ int MessageBox(Handle owner, const char *text, const char *caption, unsigned typ
     platform::ensureApplication();
     if (platform::hooks().messageBox && platform::hooks().messageBox(body, title, type))
         return IDOK;
+    // The icon bits of the type (MB_ICONMASK), with the two icons platform.h does not name.
+    constexpr unsigned iconMask = 0xF0, iconQuestion = 0x20, iconWarning = 0x30;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
-    switch (type & 0xF0) {
-    case 0x10: icon = QMessageBox::Critical; break;
-    case 0x20: icon = QMessageBox::Question; break;
-    case 0x30: icon = QMessageBox::Warning; break;
-    case 0x40: icon = QMessageBox::Information; break;
+    switch (type & iconMask) {
+    case MB_ICONSTOP: icon = QMessageBox::Critical; break;
+    case iconQuestion: icon = QMessageBox::Question; break;
+    case iconWarning: icon = QMessageBox::Warning; break;
+    case MB_ICONINFORMATION: icon = QMessageBox::Information; break;
     default: break;
     }
     // A box without an owner hands the keyboard back to whichever window had it before.

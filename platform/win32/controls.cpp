@@ -6,7 +6,6 @@
 
 #include "resources/win_styles.h"
 
-
 namespace platform {
 
 namespace {
