@@ -32,6 +32,13 @@ std::basic_string<Char> stripAccessKeys(std::basic_string_view<Char> text)
 
 char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
+// Whether two window class names are the same (window classes ignore case).
+bool sameClass(std::string_view name, std::string_view expected)
+{
+    return name.size() == expected.size() &&
+           std::equal(name.begin(), name.end(), expected.begin(), [](char a, char b) { return upper(a) == upper(b); });
+}
+
 bool isButtonClass(std::string_view name)
 {
     return sameClass(name, "BorBtn") || sameClass(name, "BorRadio") || sameClass(name, "BorCheck") ||
@@ -39,12 +46,6 @@ bool isButtonClass(std::string_view name)
 }
 
 } // namespace
-
-bool sameClass(std::string_view name, std::string_view expected)
-{
-    return name.size() == expected.size() &&
-           std::equal(name.begin(), name.end(), expected.begin(), [](char a, char b) { return upper(a) == upper(b); });
-}
 
 std::uint32_t effectiveStyle(std::string_view className, std::uint32_t style)
 {

@@ -45,15 +45,13 @@ enum class ControlKind {
     Other,
 };
 
-// Whether two window class names are the same (window classes ignore case).
-bool sameClass(std::string_view name, std::string_view expected);
-
 // The style a control of this class has once created: a "BorRadio" whose type is no radio button is an
 // automatic radio button, a "BorCheck" whose type is no check box an automatic check box; every other
 // style stays as the template gives it.
 std::uint32_t effectiveStyle(std::string_view className, std::uint32_t style);
 
-// The kind of a control of this class (any case) and template style, with effectiveStyle applied.
+// The kind of a control of this class (window classes ignore case) and template style, with
+// effectiveStyle applied.
 ControlKind controlKind(std::string_view className, std::uint32_t style);
 
 bool isPushButton(ControlKind kind);   // PushButton or DefaultPushButton
