@@ -3,6 +3,7 @@
 // layer that only tests make. Linked into the test runner only.
 #pragma once
 
+#include "platform/common/controls.h"
 #include "platform/platform.h"
 
 #include <climits>
@@ -132,6 +133,7 @@ bool isEnabled(Handle window);
 bool isActiveWindow(Handle window);          // its window has the keyboard input
 bool isVisible(Handle window);
 bool isNormalState(Handle window);           // neither minimised nor maximised
+Handle ownerOf(Handle window);               // the window that owns it (a dialog: its owner), nullptr for none
 Rect windowFrame(Handle window);             // the outer rectangle on the screen
 Rect clientArea(Handle window);              // the client area below the menu bar, on the screen
 Rect availableArea(Handle window);           // the screen it is on, less task bars and panels
@@ -147,6 +149,25 @@ void chooseMenuItem(Handle mainWindow, int commandId);
 void closeWindow(Handle window);
 // Alt+F4 pressed on the main window itself, as the keyboard delivers it where no window manager takes it.
 void altF4OnWindow(Handle window);
+
+// ---- the program's dialog templates and the backends --------------------------------------------------------
+
+// One dialog template of the program as the backend reads it: on Qt from the resource script, on Win32
+// from the DIALOG resource compiled into the program.
+struct TemplateView {
+    std::string name;
+    std::string caption;   // UTF-8, "" for none
+    std::vector<platform::common::Control> controls;   // in template order
+};
+// The names of every dialog template the program carries.
+std::vector<std::string> dialogTemplateNames();
+// One of them; no controls for a name the program does not carry.
+TemplateView dialogTemplate(const std::string &name);
+
+// Which backend runs: where the backends differ on purpose, the contract tests say so by this, in one
+// place (tests/platform/backend_differences.h).
+enum class Backend { Qt, Win32 };
+Backend backend();
 
 // Lets the backend's own event handling run for a moment (posted events, paints, ended child programs)
 // without taking anything out of the program's queue.

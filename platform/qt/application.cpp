@@ -106,19 +106,9 @@ QRect dialogUnitsToPixels(int x, int y, int width, int height, QSize base)
 
 QString withoutAccessKeys(const QString &text)
 {
-    QString plain;
-    plain.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == QLatin1Char('&')) {
-            if (i + 1 < text.size() && text[i + 1] == QLatin1Char('&')) {
-                plain += QLatin1Char('&');
-                ++i;
-            }
-            continue;
-        }
-        plain += text[i];
-    }
-    return plain;
+    const QByteArray utf8 = text.toUtf8();
+    const std::string plain = common::withoutAccessKeys(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+    return QString::fromUtf8(plain.data(), static_cast<qsizetype>(plain.size()));
 }
 
 Hooks &hooks()

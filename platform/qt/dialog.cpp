@@ -2,7 +2,6 @@
 // (GetDlgItem, SendMessage with BM_GETCHECK, GetWindowText) and the message box.
 #include "platform/qt/platform_p.h"
 
-#include "core/cp1252.h"
 #include "resources/win_styles.h"
 
 #include <QAbstractButton>
@@ -38,63 +37,26 @@ namespace platform {
 
 namespace {
 
-constexpr std::uint32_t WS_CAPTION_BITS = 0x00C00000;
+using common::ControlKind;
 
-enum class Kind { PushButton, CheckBox, RadioButton, Static, Frame, HorizontalLine, VerticalLine, Edit, Other };
+ControlKind kindOf(const ControlTemplate &control) { return common::controlKind(control.className, control.style); }
 
-bool sameClass(const std::string &name, const char *expected)
+// The template's controls as the rules both backends share read them.
+std::vector<common::Control> commonControls(const DialogTemplate &dialogTemplate)
 {
-    std::size_t i = 0;
-    for (; i < name.size() && expected[i]; ++i) {
-        const char a = name[i] >= 'a' && name[i] <= 'z' ? static_cast<char>(name[i] - 32) : name[i];
-        const char b = expected[i] >= 'a' && expected[i] <= 'z' ? static_cast<char>(expected[i] - 32) : expected[i];
-        if (a != b)
-            return false;
-    }
-    return i == name.size() && !expected[i];
+    std::vector<common::Control> controls;
+    controls.reserve(dialogTemplate.controls.size());
+    for (const ControlTemplate &c : dialogTemplate.controls)
+        controls.push_back(common::Control{c.className, c.style, c.id, c.text, c.x, c.y, c.width, c.height});
+    return controls;
 }
 
-Kind kindOf(const ControlTemplate &control)
-{
-    const std::uint32_t low = control.style & 0x0F;
-    if (sameClass(control.className, "BorBtn") || sameClass(control.className, "BUTTON")) {
-        if (low == BS_PUSHBUTTON || low == BS_DEFPUSHBUTTON)
-            return Kind::PushButton;
-        if (low == BS_AUTOCHECKBOX || low == BS_CHECKBOX)
-            return Kind::CheckBox;
-        if (low == BS_AUTORADIOBUTTON || low == BS_RADIOBUTTON)
-            return Kind::RadioButton;
-        return Kind::Other;
-    }
-    if (sameClass(control.className, "BorRadio"))
-        return Kind::RadioButton;
-    if (sameClass(control.className, "BorCheck"))
-        return Kind::CheckBox;
-    if (sameClass(control.className, "BorStatic") || sameClass(control.className, "STATIC"))
-        return Kind::Static;
-    if (sameClass(control.className, "BorShade")) {
-        if (low == SHADE_HLINE)
-            return Kind::HorizontalLine;
-        if (low == SHADE_VLINE)
-            return Kind::VerticalLine;
-        return Kind::Frame;
-    }
-    if (sameClass(control.className, "EDIT"))
-        return Kind::Edit;
-    return Kind::Other;
-}
-
-// An automatic radio button checks itself when it is chosen: every "BorRadio", and the standard
-// button class with BS_AUTORADIOBUTTON.
-bool isAutoRadio(const ControlTemplate &control)
-{
-    return sameClass(control.className, "BorRadio") ||
-           (kindOf(control) == Kind::RadioButton && (control.style & 0x0F) == BS_AUTORADIOBUTTON);
-}
+// An automatic radio button checks itself when it is chosen.
+bool isAutoRadio(const ControlTemplate &control) { return common::isAutomaticRadio(control.className, control.style); }
 
 Qt::Alignment staticAlignment(std::uint32_t style)
 {
-    switch (style & 0x0F) {
+    switch (style & common::controlTypeMask) {
     case SS_CENTER:
         return Qt::AlignHCenter | Qt::AlignTop;
     case SS_RIGHT:
@@ -147,7 +109,6 @@ QAccessibleInterface *lineAccessibility(const QString &className, QObject *objec
 
 QString qText(const std::string &utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
 
-// The top-left corner of the owner's client area on the screen (below its menu bar).
 // Check boxes and radio buttons react to a click anywhere in their rectangle, not only on the indicator
 // and the text, as the classic controls do.
 class TemplateCheckBox : public QCheckBox {
@@ -219,6 +180,7 @@ void fitPushButtonLabels(TemplateDialog &dialog)
             button->setFont(font);
 }
 
+// The top-left corner of the owner's client area on the screen (below its menu bar).
 QPoint clientOrigin(QWidget *owner)
 {
     if (!owner) {
@@ -240,7 +202,17 @@ TemplateDialog::TemplateDialog(const DialogTemplate &dialogTemplate, DialogProc 
     setAttribute(Qt::WA_DeleteOnClose, false);
     static const bool factoryInstalled = (QAccessible::installFactory(lineAccessibility), true);
     (void)factoryInstalled;
-    const bool hasCaption = (template_.style & WS_CAPTION_BITS) == WS_CAPTION_BITS || !template_.caption.empty();
+    const std::vector<common::Control> controls = commonControls(template_);
+    const QSize base = setUpWindow(controls);
+    buildControls(base);
+    watchButtons();
+    stackFramesBehind();
+    labelEdits(controls);
+}
+
+QSize TemplateDialog::setUpWindow(const std::vector<common::Control> &controls)
+{
+    const bool hasCaption = (template_.style & WS_CAPTION) == WS_CAPTION || !template_.caption.empty();
     if (hasCaption)
         setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                        Qt::WindowCloseButtonHint);
@@ -256,26 +228,22 @@ TemplateDialog::TemplateDialog(const DialogTemplate &dialogTemplate, DialogProc 
     setFont(font);
     const QSize base = baseUnits(font);
 
-    QString title = qText(template_.caption);
-    if (title.isEmpty()) {
-        // A dialog without a caption bar is still named, by its first text, for screen readers.
-        for (const ControlTemplate &control : template_.controls)
-            if (kindOf(control) == Kind::Static && !control.text.empty()) {
-                title = withoutAccessKeys(qText(control.text));
-                break;
-            }
-    }
-    setWindowTitle(title);
+    // A dialog without a caption bar is still named, by its first text, for screen readers.
+    setWindowTitle(qText(template_.caption.empty() ? common::nameWithoutCaption(controls) : template_.caption));
     setObjectName(qText(template_.name));
     setFixedSize(dialogUnitsToPixels(0, 0, template_.width, template_.height, base).size());
+    return base;
+}
 
+void TemplateDialog::buildControls(QSize base)
+{
     QButtonGroup *radioGroup = nullptr;
     for (std::size_t i = 0; i < template_.controls.size(); ++i) {
         const ControlTemplate &control = template_.controls[i];
         if (i == 0 || (control.style & WS_GROUP))
             radioGroup = nullptr;   // a new group range opens here
         buildControl(control, base);
-        if (kindOf(control) == Kind::RadioButton) {
+        if (kindOf(control) == ControlKind::RadioButton) {
             auto *radio = static_cast<QRadioButton *>(controls_.back().second);
             if (!radioGroup) {
                 radioGroup = new QButtonGroup(this);
@@ -286,7 +254,10 @@ TemplateDialog::TemplateDialog(const DialogTemplate &dialogTemplate, DialogProc 
             radioGroup->addButton(radio);
         }
     }
+}
 
+void TemplateDialog::watchButtons()
+{
     // A checked radio button is the tab stop of its group; the dialog watches the buttons' keys, so
     // that the arrow keys move within the WS_GROUP range as the classic dialog manager moves them.
     tabStops_.resize(template_.controls.size());
@@ -295,43 +266,34 @@ TemplateDialog::TemplateDialog(const DialogTemplate &dialogTemplate, DialogProc 
         QWidget *widget = controls_[i].second;
         if (auto *button = qobject_cast<QAbstractButton *>(widget)) {
             button->installEventFilter(this);
-            if (kindOf(template_.controls[i]) == Kind::RadioButton)
+            if (kindOf(template_.controls[i]) == ControlKind::RadioButton)
                 connect(button, &QAbstractButton::toggled, this,
                         [this, button](bool checked) { radioChecked(button, checked); });
         }
     }
+}
 
+void TemplateDialog::stackFramesBehind()
+{
     // Frames lie behind everything they surround. The tab chain is the creation order, which is the
     // template order; controls without a tab stop take no Tab focus (see buildControl).
     for (std::size_t i = 0; i < template_.controls.size(); ++i) {
-        const Kind kind = kindOf(template_.controls[i]);
-        if (kind == Kind::Frame || kind == Kind::HorizontalLine || kind == Kind::VerticalLine)
+        if (common::isFrameOrLine(kindOf(template_.controls[i])))
             controls_[i].second->lower();
     }
+}
 
+void TemplateDialog::labelEdits(const std::vector<common::Control> &controls)
+{
     // Every edit is named by the text that stands left of it on its row.
     for (std::size_t i = 0; i < template_.controls.size(); ++i) {
-        const ControlTemplate &edit = template_.controls[i];
-        if (kindOf(edit) != Kind::Edit)
+        const std::optional<std::size_t> label = common::editLabel(controls, i);
+        if (!label)
             continue;
-        const ControlTemplate *best = nullptr;
-        QLabel *bestLabel = nullptr;
-        for (std::size_t j = 0; j < template_.controls.size(); ++j) {
-            const ControlTemplate &text = template_.controls[j];
-            if (kindOf(text) != Kind::Static || text.text.empty())
-                continue;
-            const bool leftOf = text.x < edit.x && text.x + text.width <= edit.x + 4;
-            const bool sameRow = text.y < edit.y + edit.height && edit.y < text.y + text.height;
-            if (leftOf && sameRow && (!best || text.x > best->x)) {
-                best = &text;
-                bestLabel = static_cast<QLabel *>(controls_[j].second);
-            }
-        }
-        if (bestLabel) {
-            bestLabel->setText(qText(best->text));   // with a buddy the label shows its access key itself
-            bestLabel->setBuddy(controls_[i].second);
-            controls_[i].second->setAccessibleName(withoutAccessKeys(qText(best->text)));
-        }
+        auto *text = static_cast<QLabel *>(controls_[*label].second);
+        text->setText(qText(controls[*label].text));   // with a buddy the label shows its access key itself
+        text->setBuddy(controls_[i].second);
+        controls_[i].second->setAccessibleName(withoutAccessKeys(qText(controls[*label].text)));
     }
 }
 
@@ -342,17 +304,16 @@ void TemplateDialog::buildControl(const ControlTemplate &control, QSize base)
     const bool tabStop = control.style & WS_TABSTOP;
     QWidget *widget = nullptr;
 
-    switch (kindOf(control)) {
-    case Kind::PushButton: {
+    const ControlKind kind = kindOf(control);
+    switch (kind) {
+    case ControlKind::PushButton:
+    case ControlKind::DefaultPushButton: {
         // The standard OK and Cancel buttons carry their own labels, whatever the template says.
-        QString label = text;
-        if (control.id == IDOK)
-            label = QStringLiteral("OK");
-        else if (control.id == IDCANCEL)
-            label = QStringLiteral("Abbrechen");
+        const char *face = common::standardFace(control.className, control.style, control.id);
+        const QString label = face ? QString::fromUtf8(face) : text;
         auto *button = new TemplatePushButton(label, this);
         button->setAutoDefault(true);
-        if ((control.style & 0x0F) == BS_DEFPUSHBUTTON) {
+        if (kind == ControlKind::DefaultPushButton) {
             button->setDefault(true);
             if (!defaultButton_)
                 defaultButton_ = button;
@@ -361,21 +322,23 @@ void TemplateDialog::buildControl(const ControlTemplate &control, QSize base)
         widget = button;
         break;
     }
-    case Kind::CheckBox: {
+    case ControlKind::CheckBox:
+    case ControlKind::ThreeStateCheckBox: {
         auto *box = new TemplateCheckBox(text, this);
         box->setTristate(false);
         box->setAccessibleName(plain);
         widget = box;
         break;
     }
-    case Kind::RadioButton: {
+    case ControlKind::RadioButton: {
         auto *radio = new TemplateRadioButton(text, this);
         radio->setAccessibleName(plain);
         widget = radio;
         break;
     }
-    case Kind::Static:
-    case Kind::Other: {
+    case ControlKind::Static:
+    case ControlKind::GroupBox:
+    case ControlKind::Other: {
         auto *label = new QLabel(plain, this);
         label->setTextFormat(Qt::PlainText);
         label->setWordWrap(true);
@@ -384,19 +347,18 @@ void TemplateDialog::buildControl(const ControlTemplate &control, QSize base)
         widget = label;
         break;
     }
-    case Kind::Frame:
-    case Kind::HorizontalLine:
-    case Kind::VerticalLine: {
+    case ControlKind::Frame:
+    case ControlKind::HorizontalLine:
+    case ControlKind::VerticalLine: {
         auto *frame = new QFrame(this);
-        const Kind kind = kindOf(control);
-        frame->setFrameShape(kind == Kind::Frame ? QFrame::Panel
-                             : kind == Kind::HorizontalLine ? QFrame::HLine : QFrame::VLine);
+        frame->setFrameShape(kind == ControlKind::Frame ? QFrame::Panel
+                             : kind == ControlKind::HorizontalLine ? QFrame::HLine : QFrame::VLine);
         frame->setFrameShadow(QFrame::Sunken);
-        frame->setProperty(lineProperty, kind != Kind::Frame);
+        frame->setProperty(lineProperty, kind != ControlKind::Frame);
         widget = frame;
         break;
     }
-    case Kind::Edit: {
+    case ControlKind::Edit: {
         auto *edit = new QLineEdit(this);
         edit->setFrame(true);
         edit->setMaxLength(INT_MAX);
@@ -763,11 +725,8 @@ int GetWindowText(Handle window, char *buffer, int room)
     else
         text = w->windowTitle();
     const QByteArray utf8 = text.toUtf8();
-    const std::string bytes = toCp1252(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
-    const int count = static_cast<int>(std::min<std::size_t>(bytes.size(), static_cast<std::size_t>(room - 1)));
-    std::memcpy(buffer, bytes.data(), static_cast<std::size_t>(count));
-    buffer[count] = '\0';
-    return count;
+    return platform::common::copyWindowText(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())),
+                                            buffer, room);
 }
 
 int MessageBox(Handle owner, const char *text, const char *caption, unsigned type)
@@ -784,12 +743,14 @@ int MessageBox(Handle owner, const char *text, const char *caption, unsigned typ
     platform::ensureApplication();
     if (platform::hooks().messageBox && platform::hooks().messageBox(body, title, type))
         return IDOK;
+    // The icon bits of the type (MB_ICONMASK), with the two icons platform.h does not name.
+    constexpr unsigned iconMask = 0xF0, iconQuestion = 0x20, iconWarning = 0x30;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
-    switch (type & 0xF0) {
-    case 0x10: icon = QMessageBox::Critical; break;
-    case 0x20: icon = QMessageBox::Question; break;
-    case 0x30: icon = QMessageBox::Warning; break;
-    case 0x40: icon = QMessageBox::Information; break;
+    switch (type & iconMask) {
+    case MB_ICONSTOP: icon = QMessageBox::Critical; break;
+    case iconQuestion: icon = QMessageBox::Question; break;
+    case iconWarning: icon = QMessageBox::Warning; break;
+    case MB_ICONINFORMATION: icon = QMessageBox::Information; break;
     default: break;
     }
     // A box without an owner hands the keyboard back to whichever window had it before.

@@ -1,8 +1,17 @@
 // Inside the window system: the Qt side of handles, the dialog class built from a template, the dialog
 // font and its base units, and the hooks through which the test seam watches dialogs and message boxes.
 // Included by platform/*.cpp, the test seam and the platform's own tests only.
+//
+// What the Qt backend builds itself: the dialogs from the templates of the resource script it reads,
+// with the classic dialog manager's keys (Tab in template order, the arrow keys within a WS_GROUP range,
+// Enter, Esc), its radio groups and tab stops, dialog units on a fixed dialog font; the main window's
+// class, menu and icon from the script; the message queue (posted messages, WM_QUIT) over Qt's event
+// loop. The rules the Win32 backend applies alike come from platform/common/.
+// What it leaves to Qt and the system: drawing the controls (the Qt style), the window manager's frames
+// and close box, the accessibility bridge, the clipboard, message boxes (QMessageBox), starting programs.
 #pragma once
 
+#include "platform/common/controls.h"
 #include "platform/platform.h"
 #include "rcscript/resource_script.h"
 #include "platform/test_seam.h"   // the messages this backend handles that only tests send (WM_CLOSE, ...)
@@ -93,6 +102,14 @@ protected:
     void accept() override;
 
 private:
+    // The constructor's steps, in order: the window with its flags, font, title and size (answers the
+    // font's base units); the controls with their radio groups; the buttons' tab stops and keys; the
+    // frames behind what they surround; the edits' labels.
+    QSize setUpWindow(const std::vector<common::Control> &controls);
+    void buildControls(QSize base);
+    void watchButtons();
+    void stackFramesBehind();
+    void labelEdits(const std::vector<common::Control> &controls);
     void buildControl(const ControlTemplate &control, QSize base);
     void command(int id);
     // The arrow keys on a button: the next (or previous) control of its WS_GROUP range.

@@ -32,6 +32,7 @@
 #include <QStyleFactory>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 namespace seam {
 
@@ -365,6 +366,17 @@ bool isNormalState(Handle window)
     return target && !(target->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
 }
 
+Handle ownerOf(Handle window)
+{
+    QWidget *target = platform::widget(window);
+    QWindow *own = target ? target->window()->windowHandle() : nullptr;
+    QWindow *owner = own ? own->transientParent() : nullptr;
+    for (QWidget *topLevel : QApplication::topLevelWidgets())
+        if (owner && topLevel->windowHandle() == owner)
+            return platform::handle(topLevel);
+    return nullptr;
+}
+
 Rect windowFrame(Handle window)
 {
     QWidget *target = platform::widget(window);
@@ -496,6 +508,30 @@ void altF4OnWindow(Handle window)
     if (QWidget *target = platform::widget(window))
         QTest::keyClick(target, Qt::Key_F4, Qt::AltModifier);
 }
+
+std::vector<std::string> dialogTemplateNames()
+{
+    std::vector<std::string> names;
+    if (const ResourceScript *script = programResources())
+        for (const DialogTemplate &dialogTemplate : script->dialogs)
+            names.push_back(dialogTemplate.name);
+    return names;
+}
+
+TemplateView dialogTemplate(const std::string &name)
+{
+    TemplateView view;
+    view.name = name;
+    const ResourceScript *script = programResources();
+    if (const DialogTemplate *found = script ? script->dialog(name) : nullptr) {
+        view.caption = found->caption;
+        for (const ControlTemplate &c : found->controls)
+            view.controls.push_back(platform::common::Control{c.className, c.style, c.id, c.text, c.x, c.y, c.width, c.height});
+    }
+    return view;
+}
+
+Backend backend() { return Backend::Qt; }
 
 void processEvents()
 {

@@ -7,7 +7,6 @@
 #include "resources/win_styles.h"
 
 #include <cstdlib>
-#include <cwctype>
 #include <vector>
 
 namespace platform {
@@ -17,15 +16,7 @@ namespace {
 WNDPROC buttonProcedure = nullptr;
 WNDPROC staticProcedure = nullptr;
 
-bool sameClass(const wchar_t *a, const wchar_t *b)
-{
-    for (; *a && *b; ++a, ++b)
-        if (std::towupper(*a) != std::towupper(*b))
-            return false;
-    return !*a && !*b;
-}
-
-bool isPushStyle(LONG style) { return (style & BS_TYPEMASK) == BS_PUSHBUTTON || (style & BS_TYPEMASK) == BS_DEFPUSHBUTTON; }
+bool isPushStyle(LONG style) { return common::isPushButton(common::controlKind("BorBtn", static_cast<std::uint32_t>(style))); }
 
 // A push button's own font, when it has one smaller than the dialog's (see fitPushButtonLabels); the
 // button deletes it with itself.
@@ -42,7 +33,7 @@ bool labelsFit(HWND dialog, const std::vector<HWND> &buttons, HFONT font)
     HGDIOBJ previous = SelectObject(dc, font);
     bool fit = true;
     for (HWND button : buttons) {
-        const std::wstring label = withoutAccessKeys(windowText(button));
+        const std::wstring label = common::withoutAccessKeys(windowText(button));
         RECT face;
         GetClientRect(button, &face);
         SIZE need{};
@@ -54,26 +45,26 @@ bool labelsFit(HWND dialog, const std::vector<HWND> &buttons, HFONT font)
     return fit;
 }
 
-// What the three button classes share: a "BorRadio" or "BorCheck" whose template gives no radio or check
-// style behaves as an automatic one, and the standard OK and Cancel buttons carry their own labels,
-// whatever the template says.
-LRESULT buttonMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LONG requiredType)
+// What the three button classes share: each takes the style and, on the standard OK and Cancel
+// buttons, the face that the rules both backends share give it (common::effectiveStyle, standardFace).
+LRESULT buttonMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, const char *className)
 {
     if (message == WM_NCCREATE) {
         auto *create = reinterpret_cast<CREATESTRUCTW *>(lParam);
         CREATESTRUCTW changed = *create;
-        LONG style = GetWindowLongW(window, GWL_STYLE);
-        const LONG type = style & BS_TYPEMASK;
-        const bool radio = type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON;
-        const bool check = type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_3STATE || type == BS_AUTO3STATE;
-        if ((requiredType == BS_AUTORADIOBUTTON && !radio) || (requiredType == BS_AUTOCHECKBOX && !check)) {
-            style = (style & ~BS_TYPEMASK) | requiredType;
-            SetWindowLongW(window, GWL_STYLE, style);
-            changed.style = style;
+        const auto style = static_cast<std::uint32_t>(GetWindowLongW(window, GWL_STYLE));
+        const std::uint32_t effective = common::effectiveStyle(className, style);
+        if (effective != style) {
+            SetWindowLongW(window, GWL_STYLE, static_cast<LONG>(effective));
+            changed.style = static_cast<LONG>(effective);
         }
-        const auto id = reinterpret_cast<INT_PTR>(create->hMenu);
-        if (requiredType < 0 && isPushStyle(style) && (id == IDOK || id == IDCANCEL))
-            changed.lpszName = id == IDOK ? L"OK" : L"Abbrechen";
+        const auto id = static_cast<int>(reinterpret_cast<INT_PTR>(create->hMenu));
+        const std::wstring face = [&] {
+            const char *standard = common::standardFace(className, effective, id);
+            return standard ? wide(standard) : std::wstring();
+        }();
+        if (!face.empty())
+            changed.lpszName = face.c_str();
         return CallWindowProcW(buttonProcedure, window, message, wParam, reinterpret_cast<LPARAM>(&changed));
     }
     if (message == WM_NCDESTROY)
@@ -84,17 +75,17 @@ LRESULT buttonMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, L
 
 LRESULT CALLBACK pushButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    return buttonMessage(window, message, wParam, lParam, -1);
+    return buttonMessage(window, message, wParam, lParam, "BorBtn");
 }
 
 LRESULT CALLBACK radioButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    return buttonMessage(window, message, wParam, lParam, BS_AUTORADIOBUTTON);
+    return buttonMessage(window, message, wParam, lParam, "BorRadio");
 }
 
 LRESULT CALLBACK checkBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    return buttonMessage(window, message, wParam, lParam, BS_AUTOCHECKBOX);
+    return buttonMessage(window, message, wParam, lParam, "BorCheck");
 }
 
 LRESULT CALLBACK staticTextProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -123,7 +114,7 @@ LRESULT CALLBACK shadeProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         HDC dc = BeginPaint(window, &paint);
         RECT area;
         GetClientRect(window, &area);
-        switch (GetWindowLongW(window, GWL_STYLE) & 0x0F) {
+        switch (GetWindowLongW(window, GWL_STYLE) & common::controlTypeMask) {
         case SHADE_HLINE:
             DrawEdge(dc, &area, EDGE_ETCHED, BF_TOP);
             break;
@@ -176,7 +167,7 @@ void fitPushButtonLabels(HWND dialog)
 {
     std::vector<HWND> buttons;
     for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-        if (kindOf(child) == Kind::PushButton)
+        if (common::isPushButton(kindOf(child)))
             buttons.push_back(child);
     if (buttons.empty())
         return;
@@ -234,7 +225,7 @@ bool registerControlClasses(std::string *reason)
         shade.cbSize = sizeof shade;
         shade.lpfnWndProc = shadeProc;
         shade.hInstance = instance();
-        shade.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));   // IDC_ARROW
+        shade.hCursor = LoadCursorW(nullptr, IDC_ARROW);
         shade.lpszClassName = L"BorShade";
         if (!RegisterClassExW(&shade) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
             failure = "class BorShade: " + systemMessage(GetLastError());
@@ -247,33 +238,11 @@ bool registerControlClasses(std::string *reason)
     return registered;
 }
 
-Kind kindOf(HWND control)
+common::ControlKind kindOf(HWND control)
 {
     wchar_t name[64] = {};
     GetClassNameW(control, name, 64);
-    const LONG style = GetWindowLongW(control, GWL_STYLE);
-    const LONG low = style & 0x0F;
-    if (sameClass(name, L"BorBtn") || sameClass(name, L"BorRadio") || sameClass(name, L"BorCheck") || sameClass(name, L"Button")) {
-        if (low == BS_PUSHBUTTON || low == BS_DEFPUSHBUTTON)
-            return Kind::PushButton;
-        if (low == BS_AUTOCHECKBOX || low == BS_CHECKBOX || low == BS_3STATE || low == BS_AUTO3STATE)
-            return Kind::CheckBox;
-        if (low == BS_AUTORADIOBUTTON || low == BS_RADIOBUTTON)
-            return Kind::RadioButton;
-        return Kind::Other;
-    }
-    if (sameClass(name, L"BorStatic") || sameClass(name, L"Static"))
-        return Kind::Static;
-    if (sameClass(name, L"BorShade")) {
-        if (low == SHADE_HLINE)
-            return Kind::HorizontalLine;
-        if (low == SHADE_VLINE)
-            return Kind::VerticalLine;
-        return Kind::Frame;
-    }
-    if (sameClass(name, L"Edit"))
-        return Kind::Edit;
-    return Kind::Other;
+    return common::controlKind(utf8(name), static_cast<std::uint32_t>(GetWindowLongW(control, GWL_STYLE)));
 }
 
 } // namespace platform

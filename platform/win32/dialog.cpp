@@ -85,6 +85,63 @@ std::vector<DWORD> withDialogFont(const void *resource, DWORD size)
     return aligned;
 }
 
+// ---- reading a DIALOG resource -------------------------------------------------------------------------
+
+// Reads the words of a resource in order; past its end every read gives 0 and ok turns false.
+struct ResourceReader {
+    const BYTE *data;
+    std::size_t size;
+    std::size_t at = 0;
+    bool ok = true;
+
+    WORD word()
+    {
+        if (at + 2 > size) {
+            ok = false;
+            return 0;
+        }
+        WORD value = 0;
+        std::memcpy(&value, data + at, sizeof value);
+        at += 2;
+        return value;
+    }
+    DWORD dword()
+    {
+        const DWORD low = word();
+        return low | (DWORD(word()) << 16);
+    }
+    void alignToDword() { at = (at + 3) & ~std::size_t(3); }
+    // A string or an ordinal (0xFFFF and a number): the string in UTF-8, or "" and the number.
+    std::string field(WORD *ordinal = nullptr)
+    {
+        const WORD first = word();
+        if (first == 0xFFFF) {
+            const WORD number = word();
+            if (ordinal)
+                *ordinal = number;
+            return std::string();
+        }
+        std::wstring text;
+        for (WORD unit = first; ok && unit; unit = word())
+            text += static_cast<wchar_t>(unit);
+        return utf8(text);
+    }
+};
+
+// The standard classes a template names by number.
+std::string standardClass(WORD atom)
+{
+    switch (atom) {
+    case 0x80: return "Button";
+    case 0x81: return "Edit";
+    case 0x82: return "Static";
+    case 0x83: return "ListBox";
+    case 0x84: return "ScrollBar";
+    case 0x85: return "ComboBox";
+    default: return "#" + std::to_string(atom);
+    }
+}
+
 // ---- the one dialog procedure ------------------------------------------------------------------------------
 
 // The message through which a dialog sets its controls' font again after the system has scaled the
@@ -114,15 +171,13 @@ void setTextFont(HWND window, RunningDialog &dialog)
 }
 
 // A dialog without a caption bar is still named, by its first text, for screen readers and the task list.
-void nameByFirstText(HWND dialog)
+void nameByFirstText(HWND dialog, const DialogResource &resource)
 {
     if (GetWindowTextLengthW(dialog) > 0)
         return;
-    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-        if (kindOf(child) == Kind::Static && GetWindowTextLengthW(child) > 0) {
-            SetWindowTextW(dialog, withoutAccessKeys(windowText(child)).c_str());
-            return;
-        }
+    const std::string name = common::nameWithoutCaption(resource.controls);
+    if (!name.empty())
+        SetWindowTextW(dialog, wide(name).c_str());
 }
 
 // Every dialog runs on this procedure, which hands each message to the program's DialogProc.
@@ -133,7 +188,7 @@ INT_PTR CALLBACK dialogTrampoline(HWND window, UINT message, WPARAM wParam, LPAR
         SetWindowLongPtrW(window, DWLP_USER, lParam);
         dialog->window = window;
         setTextFont(window, *dialog);
-        nameByFirstText(window);
+        nameByFirstText(window, dialog->resource);
         fitPushButtonLabels(window);
         bool defaultFocus = dialog->procedure ? dialog->procedure(handle(window), message, wParam, 0) : true;
         if (defaultFocus && !dialog->ended) {
@@ -182,6 +237,55 @@ INT_PTR CALLBACK dialogTrampoline(HWND window, UINT message, WPARAM wParam, LPAR
 
 } // namespace
 
+bool readDialogResource(const void *resource, DWORD size, DialogResource *dialog)
+{
+    ResourceReader reader{static_cast<const BYTE *>(resource), size};
+    const DWORD style = reader.dword();
+    if ((style >> 16) == 0xFFFF && (style & 0xFFFF) == 1)
+        return false;   // a DIALOGEX resource, which the program's script has none of
+    reader.dword();     // the extended style
+    const WORD count = reader.word();
+    for (int i = 0; i < 4; ++i)
+        reader.word();  // x, y, width, height
+    reader.field();     // menu
+    reader.field();     // class
+    dialog->style = style;
+    dialog->caption = reader.field();
+    if (style & DS_SETFONT) {
+        reader.word();
+        reader.field();
+    }
+    dialog->controls.clear();
+    for (WORD i = 0; i < count && reader.ok; ++i) {
+        reader.alignToDword();
+        common::Control control;
+        control.style = reader.dword();
+        reader.dword();   // the extended style
+        control.x = static_cast<short>(reader.word());
+        control.y = static_cast<short>(reader.word());
+        control.width = static_cast<short>(reader.word());
+        control.height = static_cast<short>(reader.word());
+        control.id = static_cast<short>(reader.word());   // IDC_STATIC is -1, as the script writes it
+        WORD atom = 0;
+        control.className = reader.field(&atom);
+        if (control.className.empty())
+            control.className = standardClass(atom);
+        control.text = reader.field();
+        reader.at += reader.word();   // creation data
+        dialog->controls.push_back(std::move(control));
+    }
+    return reader.ok;
+}
+
+const void *findDialogResource(const std::string &name, DWORD *size)
+{
+    HRSRC found = FindResourceW(instance(), wide(name).c_str(), RT_DIALOG);
+    HGLOBAL loaded = found ? LoadResource(instance(), found) : nullptr;
+    const void *resource = loaded ? LockResource(loaded) : nullptr;
+    *size = resource ? SizeofResource(instance(), found) : 0;
+    return resource;
+}
+
 RunningDialog *runningDialog(HWND window)
 {
     if (!window)
@@ -196,16 +300,17 @@ int runDialog(const std::string &templateName, HWND owner, DialogProc procedure)
 {
     if (!registerControlClasses())
         return -1;
-    HRSRC found = FindResourceW(instance(), wide(templateName).c_str(), MAKEINTRESOURCEW(5));   // RT_DIALOG
-    HGLOBAL loaded = found ? LoadResource(instance(), found) : nullptr;
-    const void *resource = loaded ? LockResource(loaded) : nullptr;
+    DWORD size = 0;
+    const void *resource = findDialogResource(templateName, &size);
     if (!resource)
         return -1;
-    const std::vector<DWORD> dialogTemplate = withDialogFont(resource, SizeofResource(instance(), found));
+    RunningDialog dialog;
+    if (!readDialogResource(resource, size, &dialog.resource))
+        dialog.resource = DialogResource{};
+    const std::vector<DWORD> dialogTemplate = withDialogFont(resource, size);
     if (dialogTemplate.empty())
         return -1;
 
-    RunningDialog dialog;
     dialog.templateName = templateName;
     dialog.procedure = procedure;
     runningDialogs().push_back(&dialog);
@@ -260,27 +365,7 @@ int GetWindowText(Handle window, char *buffer, int room)
     buffer[0] = '\0';
     if (!window)
         return 0;
-    std::wstring text = platform::windowText(hwnd(window));
-    // A character outside the basic plane is one character to the user, and so one "?".
-    std::wstring units;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const bool pair = text[i] >= 0xD800 && text[i] <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-                          text[i + 1] <= 0xDFFF;
-        units += pair ? L'?' : text[i];
-        if (pair)
-            ++i;
-    }
-    if (units.empty())
-        return 0;
-    // Code page 1252 whatever the system's ANSI code page is; no "best fit" (which would make "ł" an "l").
-    const int length = static_cast<int>(units.size());
-    const int size = WideCharToMultiByte(1252, WC_NO_BEST_FIT_CHARS, units.data(), length, nullptr, 0, "?", nullptr);
-    std::string bytes(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
-    WideCharToMultiByte(1252, WC_NO_BEST_FIT_CHARS, units.data(), length, bytes.data(), size, "?", nullptr);
-    const int count = std::min(static_cast<int>(bytes.size()), room - 1);
-    std::memcpy(buffer, bytes.data(), static_cast<std::size_t>(count));
-    buffer[count] = '\0';
-    return count;
+    return platform::common::copyWindowText(platform::utf8(platform::windowText(hwnd(window))), buffer, room);
 }
 
 int MessageBox(Handle owner, const char *text, const char *caption, unsigned type)

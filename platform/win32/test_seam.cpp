@@ -6,9 +6,10 @@
 
 #include "platform/test_seam.h"
 #include "platform/test_seam_queue.h"
+#include "platform/win32/test_seam_png.h"
 #include "platform/win32/test_seam_win32.h"
 
-#include <cstdio>
+#include <optional>
 
 namespace seam {
 
@@ -142,17 +143,22 @@ Rect rectOf(const RECT &r) { return Rect{r.left, r.top, r.right - r.left, r.bott
 
 // ---- what a screen reader reads ------------------------------------------------------------------------
 
-std::string roleName(platform::Kind kind)
+using platform::common::ControlKind;
+
+std::string roleName(ControlKind kind)
 {
     switch (kind) {
-    case platform::Kind::PushButton: return "push button";
-    case platform::Kind::CheckBox: return "check box";
-    case platform::Kind::RadioButton: return "radio button";
-    case platform::Kind::Edit: return "editable text";
-    case platform::Kind::Static: return "label";
-    case platform::Kind::Frame: return "frame";
-    case platform::Kind::HorizontalLine:
-    case platform::Kind::VerticalLine: return "separator";
+    case ControlKind::PushButton:
+    case ControlKind::DefaultPushButton: return "push button";
+    case ControlKind::CheckBox:
+    case ControlKind::ThreeStateCheckBox: return "check box";
+    case ControlKind::RadioButton: return "radio button";
+    case ControlKind::Edit: return "editable text";
+    case ControlKind::Static: return "label";
+    case ControlKind::Frame: return "frame";
+    case ControlKind::HorizontalLine:
+    case ControlKind::VerticalLine: return "separator";
+    case ControlKind::GroupBox: return "grouping";
     default: return "client";
     }
 }
@@ -165,31 +171,6 @@ RECT rectInDialog(HWND dialog, HWND control)
     return area;
 }
 
-// The text that names an edit: the nearest text left of it on its row, as a screen reader finds it.
-std::wstring labelOf(HWND dialog, HWND edit)
-{
-    const RECT box = rectInDialog(dialog, edit);
-    std::wstring best;
-    int bestGap = 1 << 30;
-    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-        if (platform::kindOf(child) != platform::Kind::Static || GetWindowTextLengthW(child) == 0)
-            continue;
-        const RECT label = rectInDialog(dialog, child);
-        const bool sameRow = label.top < box.bottom && box.top < label.bottom;
-        if (!sameRow || label.left >= box.left)
-            continue;
-        const int gap = box.left - label.right;
-        if (gap >= -2 && gap < bestGap) {
-            bestGap = gap;
-            best = platform::withoutAccessKeys(platform::windowText(child));
-        }
-    }
-    return best;
-}
-
-// The room a control's text needs as the system draws it in the control's font: texts wrap within
-// their width; check boxes and radio buttons draw one line beside their indicator, push buttons one
-// line inside their bevel.
 // The pixel height of the font a control draws its text in (its character height, as a font of that
 // size is asked for with a negative height).
 int fontHeightOf(HWND control)
@@ -203,11 +184,13 @@ int fontHeightOf(HWND control)
     return static_cast<int>(metrics.tmHeight - metrics.tmInternalLeading);
 }
 
-SIZE textNeed(HWND control, platform::Kind kind)
+// The room a control's text needs as the system draws it in the control's font: texts wrap within
+// their width; check boxes and radio buttons draw one line beside their indicator, push buttons one
+// line inside their bevel.
+SIZE textNeed(HWND control, ControlKind kind)
 {
     const std::wstring text = platform::windowText(control);
-    if (text.empty() || kind == platform::Kind::Edit || kind == platform::Kind::Frame ||
-        kind == platform::Kind::HorizontalLine || kind == platform::Kind::VerticalLine)
+    if (text.empty() || kind == ControlKind::Edit || platform::common::isFrameOrLine(kind))
         return SIZE{0, 0};
     RECT client;
     GetClientRect(control, &client);
@@ -215,15 +198,15 @@ SIZE textNeed(HWND control, platform::Kind kind)
     HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
     RECT need{0, 0, client.right - seam::textMargin(client.right), 0};
     SIZE result{0, 0};
-    if (kind == platform::Kind::Static) {
-        const LONG style = GetWindowLongW(control, GWL_STYLE) & 0x0F;
+    if (kind == ControlKind::Static) {
+        const LONG style = GetWindowLongW(control, GWL_STYLE) & platform::common::controlTypeMask;
         const UINT align = style == SS_CENTER ? DT_CENTER : style == SS_RIGHT ? DT_RIGHT : DT_LEFT;
         DrawTextW(dc, text.c_str(), -1, &need, DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | align);
         result = SIZE{need.right - need.left, need.bottom - need.top};
     } else {
         DrawTextW(dc, text.c_str(), -1, &need, DT_CALCRECT | DT_SINGLELINE);
         result = SIZE{need.right - need.left, need.bottom - need.top};
-        if (kind == platform::Kind::PushButton) {
+        if (platform::common::isPushButton(kind)) {
             result.cx += 2 * (GetSystemMetrics(SM_CXEDGE) + 1);
             result.cy += 2 * (GetSystemMetrics(SM_CYEDGE) + 1);
         } else {
@@ -239,83 +222,6 @@ SIZE textNeed(HWND control, platform::Kind kind)
 }
 
 // ---- a picture of a window ---------------------------------------------------------------------------
-
-void putBig(std::string &out, std::uint32_t value)
-{
-    for (int shift = 24; shift >= 0; shift -= 8)
-        out += static_cast<char>((value >> shift) & 0xFF);
-}
-
-std::uint32_t crc32(const std::string &bytes, std::size_t from)
-{
-    static std::uint32_t table[256];
-    static const bool filled = [] {
-        for (std::uint32_t n = 0; n < 256; ++n) {
-            std::uint32_t c = n;
-            for (int k = 0; k < 8; ++k)
-                c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            table[n] = c;
-        }
-        return true;
-    }();
-    (void)filled;
-    std::uint32_t c = 0xFFFFFFFFu;
-    for (std::size_t i = from; i < bytes.size(); ++i)
-        c = table[(c ^ static_cast<unsigned char>(bytes[i])) & 0xFF] ^ (c >> 8);
-    return c ^ 0xFFFFFFFFu;
-}
-
-void chunk(std::string &png, const char *type, const std::string &data)
-{
-    putBig(png, static_cast<std::uint32_t>(data.size()));
-    const std::size_t start = png.size();
-    png += type;
-    png += data;
-    putBig(png, crc32(png, start));
-}
-
-// An RGB picture as a PNG file, its pixel rows in uncompressed deflate blocks (no library needed).
-bool writePng(const std::string &path, int width, int height, const std::vector<unsigned char> &rgb)
-{
-    std::string raw;
-    for (int y = 0; y < height; ++y) {
-        raw += '\0';   // no filter
-        raw.append(reinterpret_cast<const char *>(rgb.data()) + static_cast<std::size_t>(y) * width * 3,
-                   static_cast<std::size_t>(width) * 3);
-    }
-    std::string deflated = "\x78\x01";
-    std::uint32_t a = 1, b = 0;
-    for (const char c : raw) {
-        a = (a + static_cast<unsigned char>(c)) % 65521;
-        b = (b + a) % 65521;
-    }
-    for (std::size_t at = 0; at < raw.size() || at == 0; at += 65535) {
-        const std::size_t length = std::min<std::size_t>(65535, raw.size() - at);
-        deflated += static_cast<char>(at + length >= raw.size() ? 1 : 0);
-        deflated += static_cast<char>(length & 0xFF);
-        deflated += static_cast<char>(length >> 8);
-        deflated += static_cast<char>(~length & 0xFF);
-        deflated += static_cast<char>((~length >> 8) & 0xFF);
-        deflated.append(raw, at, length);
-        if (raw.empty())
-            break;
-    }
-    putBig(deflated, (b << 16) | a);
-
-    std::string png = "\x89PNG\r\n\x1a\n";
-    std::string header;
-    putBig(header, static_cast<std::uint32_t>(width));
-    putBig(header, static_cast<std::uint32_t>(height));
-    header += std::string("\x08\x02\x00\x00\x00", 5);   // 8 bits, RGB, deflate, no filter, no interlace
-    chunk(png, "IHDR", header);
-    chunk(png, "IDAT", deflated);
-    chunk(png, "IEND", std::string());
-    std::FILE *file = _wfopen(platform::wide(path).c_str(), L"wb");
-    if (!file)
-        return false;
-    const bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();
-    return std::fclose(file) == 0 && written;
-}
 
 // The window with its frame as it stands on the screen, painted afresh.
 bool saveWindowImage(HWND window, const std::string &path)
@@ -450,7 +356,7 @@ int DialogDriver::focusedId() const
     HWND focus = GetFocus();
     if (!dialog || !focus || !IsChild(dialog, focus))
         return noControl;
-    return GetDlgCtrlID(focus);
+    return static_cast<short>(GetDlgCtrlID(focus));   // IDC_STATIC as -1, as the template has it
 }
 
 std::vector<ControlView> DialogDriver::controls() const
@@ -460,19 +366,25 @@ std::vector<ControlView> DialogDriver::controls() const
     if (!dialog)
         return views;
     // The dialog's child windows in their order, which is the template's.
-    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-        const platform::Kind kind = platform::kindOf(child);
+    const platform::RunningDialog *running = platform::runningDialog(dialog);
+    const std::vector<platform::common::Control> none;
+    const std::vector<platform::common::Control> &templateControls = running ? running->resource.controls : none;
+    std::size_t index = 0;
+    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT), ++index) {
+        const ControlKind kind = platform::kindOf(child);
         ControlView view;
-        view.id = GetDlgCtrlID(child);
+        view.id = static_cast<short>(GetDlgCtrlID(child));   // IDC_STATIC as -1, as the template has it
         view.role = roleName(kind);
         const RECT area = rectInDialog(dialog, child);
         view.rect = rectOf(area);
         view.onTop = controlAt(dialog, centreIn(dialog, child)) == child;
-        if (kind == platform::Kind::Edit) {
-            view.labelledBy = platform::utf8(labelOf(dialog, child));
+        if (kind == ControlKind::Edit) {
+            // Named by the text the rule both backends share picks, as a screen reader names it.
+            const std::optional<std::size_t> label = platform::common::editLabel(templateControls, index);
+            view.labelledBy = label ? platform::common::withoutAccessKeys(templateControls[*label].text) : std::string();
             view.name = view.labelledBy;
         } else {
-            view.name = platform::utf8(platform::withoutAccessKeys(platform::windowText(child)));
+            view.name = platform::utf8(platform::common::withoutAccessKeys(platform::windowText(child)));
         }
         const SIZE need = textNeed(child, kind);
         view.textWidth = need.cx;
@@ -553,6 +465,8 @@ Rect availableArea(Handle window)
         return Rect{};
     return rectOf(monitor.rcWork);
 }
+
+Handle ownerOf(Handle window) { return window ? platform::handle(GetWindow(platform::hwnd(window), GW_OWNER)) : nullptr; }
 
 Rect windowFrame(Handle window)
 {
@@ -665,6 +579,35 @@ void altF4OnWindow(Handle window)
     PostMessageW(platform::hwnd(window), WM_SYSKEYDOWN, VK_F4, 1 | scan | (LPARAM(1) << 29));
     PostMessageW(platform::hwnd(window), WM_SYSKEYUP, VK_F4, 1 | scan | (LPARAM(1) << 29) | (LPARAM(1) << 30) | (LPARAM(1) << 31));
 }
+
+std::vector<std::string> dialogTemplateNames()
+{
+    std::vector<std::string> names;
+    EnumResourceNamesW(
+        platform::instance(), RT_DIALOG,
+        [](HMODULE, LPCWSTR, LPWSTR name, LONG_PTR list) -> BOOL {
+            if (!IS_INTRESOURCE(name))
+                reinterpret_cast<std::vector<std::string> *>(list)->push_back(platform::utf8(name));
+            return TRUE;
+        },
+        reinterpret_cast<LONG_PTR>(&names));
+    return names;
+}
+
+TemplateView dialogTemplate(const std::string &name)
+{
+    TemplateView view;
+    view.name = name;
+    DWORD size = 0;
+    platform::DialogResource resource;
+    if (const void *data = platform::findDialogResource(name, &size); data && platform::readDialogResource(data, size, &resource)) {
+        view.caption = resource.caption;
+        view.controls = std::move(resource.controls);
+    }
+    return view;
+}
+
+Backend backend() { return Backend::Win32; }
 
 void processEvents()
 {

@@ -1,6 +1,15 @@
 // Inside the Win32 backend: <windows.h> with the macros that carry the layer's own names taken away,
 // the conversions between the layer's UTF-8 and the system's UTF-16, and what the backend's files and
 // its test seam share. Included by platform/win32/*.cpp only; nothing above platform/ sees it.
+//
+// What the Win32 backend builds itself: the custom-control classes the templates name ("bordlg",
+// "BorBtn", "BorRadio", "BorCheck", "BorStatic", the painted frames and lines of "BorShade"), the dialog
+// font added to every template, the name of a dialog without a caption, the third check state on any
+// check box, GetWindowText's code page 1252 view, and the UTF-8 edge of the layer. The rules the Qt
+// backend applies alike come from platform/common/.
+// What it leaves to the system: the dialog manager (DialogBoxIndirectParamW with its keys, radio groups,
+// tab order and default button), window classes, the message queue, drawing, message boxes, the
+// accessibility of the standard controls, starting programs (CreateProcessW, ShellExecuteW).
 #pragma once
 
 // The layer's declarations come first: <windows.h> defines its constants (WM_COMMAND, BM_GETCHECK, ...)
@@ -10,6 +19,7 @@
 // defines them under their own.
 #define PostQuitMessage layerPostQuitMessage
 #define GetFocus layerGetFocus
+#include "platform/common/controls.h"
 #include "platform/platform.h"
 #undef PostQuitMessage
 #undef GetFocus
@@ -80,21 +90,34 @@ inline constexpr const wchar_t *dialogFontName = L"Tahoma";
 inline constexpr WORD dialogLayoutPoints = 12;
 inline constexpr WORD dialogTextPoints = 9;
 
-// The layer's own "kind" of a control, from its class and style, as the Qt backend reads the templates.
-enum class Kind { PushButton, CheckBox, RadioButton, Static, Frame, HorizontalLine, VerticalLine, Edit, Other };
-Kind kindOf(HWND control);
-
-// The text of a control with its access-key markers removed ("&&" stays one "&").
-std::wstring withoutAccessKeys(const std::wstring &text);
+// The kind of a control window by its class and style, by the rule both backends share.
+common::ControlKind kindOf(HWND control);
 
 // A window's text as UTF-16.
 std::wstring windowText(HWND window);
+
+// ---- the templates compiled into the program ---------------------------------------------------------------
+
+// What a DIALOG resource holds: its style, its caption and its controls in template order (in dialog
+// units, texts in UTF-8, a class given by its number under the standard name: "Button", "Edit", ...).
+struct DialogResource {
+    std::uint32_t style = 0;
+    std::string caption;
+    std::vector<common::Control> controls;
+};
+
+// Reads a DIALOG resource; false when it is broken or of another format.
+bool readDialogResource(const void *resource, DWORD size, DialogResource *dialog);
+
+// The DIALOG resource of that name in the program file; nullptr and 0 when there is none.
+const void *findDialogResource(const std::string &name, DWORD *size);
 
 // ---- running dialogs --------------------------------------------------------------------------------------
 
 // What DialogBox keeps for one running dialog (the dialog's DWLP_USER points here).
 struct RunningDialog {
     std::string templateName;
+    DialogResource resource;
     DialogProc procedure = nullptr;
     HWND window = nullptr;
     bool ended = false;

@@ -106,7 +106,7 @@ bool RegisterClass(const WndClass &windowClass, std::string *reason)
     const std::wstring className = wide(windowClass.className);
     const std::wstring menuName = wide(windowClass.menuName);
     HINSTANCE instance = platform::instance();
-    if (!menuName.empty() && !FindResourceW(instance, menuName.c_str(), MAKEINTRESOURCEW(4))) {   // RT_MENU
+    if (!menuName.empty() && !FindResourceW(instance, menuName.c_str(), RT_MENU)) {
         if (reason)
             *reason = "the program has no menu resource \"" + windowClass.menuName + "\"";
         return false;
@@ -118,8 +118,8 @@ bool RegisterClass(const WndClass &windowClass, std::string *reason)
     system.hInstance = instance;
     system.hIcon = LoadIconW(instance, L"ICON_1");
     if (!system.hIcon)
-        system.hIcon = LoadIconW(nullptr, MAKEINTRESOURCEW(32512));   // IDI_APPLICATION
-    system.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));   // IDC_ARROW
+        system.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
+    system.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     system.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
     system.lpszMenuName = menuName.empty() ? nullptr : menuName.c_str();
     system.lpszClassName = className.c_str();

@@ -1,6 +1,7 @@
 // How a dialog of the program's script ends and how a screen reader meets its edits, the same on every
 // backend: written against the platform API and the test seam only, on the real templates.
 #include "platform/platform.h"
+#include "platform/recording_dialog.h"
 #include "platform/test_seam.h"
 #include "resources/resource_ids.h"
 
@@ -12,38 +13,9 @@
 
 namespace {
 
-std::vector<int> commandsReceived;
+using recording::commands;
 
-// Records the commands a click or a key gives (notification code 0; the focus notes of edits on Windows
-// are no commands of the user) and ends the dialog on OK and Cancel with that id.
-bool recordingDialog(Handle dialog, unsigned message, WParam wParam, LParam)
-{
-    if (message == WM_INITDIALOG)
-        return true;
-    if (message != WM_COMMAND || (wParam >> 16) != 0)
-        return false;
-    const int id = LOWORD(wParam);
-    commandsReceived.push_back(id);
-    if (id == IDOK || id == IDCANCEL)
-        EndDialog(dialog, id);
-    return true;
-}
-
-class DialogBehaviour : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        seam::reset();
-        commandsReceived.clear();
-    }
-    void TearDown() override
-    {
-        EXPECT_TRUE(seam::unexpectedDialogs().empty())
-            << "unexpected: " << (seam::unexpectedDialogs().empty() ? "" : seam::unexpectedDialogs()[0]);
-        EXPECT_EQ(seam::pendingActions(), 0);
-        seam::reset();
-    }
-};
+class DialogBehaviour : public recording::DialogFixture {};
 
 TEST_F(DialogBehaviour, EachWayOfEndingGivesItsCommand)
 {
@@ -73,10 +45,10 @@ TEST_F(DialogBehaviour, EachWayOfEndingGivesItsCommand)
     };
     for (const Case &row : cases) {
         SCOPED_TRACE(row.name);
-        commandsReceived.clear();
+        commands.clear();
         seam::expectDialog(row.templateName, row.act);
-        EXPECT_EQ(DialogBox(row.templateName, nullptr, recordingDialog), row.commands.back());
-        EXPECT_EQ(commandsReceived, row.commands);
+        EXPECT_EQ(DialogBox(row.templateName, nullptr, recording::dialogProc), row.commands.back());
+        EXPECT_EQ(commands, row.commands);
     }
 }
 
@@ -112,7 +84,7 @@ TEST_F(DialogBehaviour, EveryEditIsLabelledByTheTextLeftOfIt)
             }
             driver.pressEscape();
         });
-        DialogBox(row.templateName, nullptr, recordingDialog);
+        DialogBox(row.templateName, nullptr, recording::dialogProc);
         EXPECT_TRUE(found);
     }
 }

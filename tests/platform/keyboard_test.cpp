@@ -3,6 +3,8 @@
 // Space, Enter and Esc. Written against the platform API and the test seam only, so that every backend
 // is held to the same keys.
 #include "platform/platform.h"
+#include "platform/backend_differences.h"
+#include "platform/recording_dialog.h"
 #include "platform/test_seam.h"
 #include "resources/resource_ids.h"
 #include "wizard/wizard_driver.h"
@@ -32,28 +34,7 @@ const Press space{Key::Space};
 const Press enter{Key::Enter};
 const Press escape{Key::Escape};
 
-// ---- a dialog procedure that records the commands -----------------------------------------------------
-
-std::vector<int> commandsReceived;
-bool dialogEnded = false;
-
-bool recordingDialog(Handle dialog, unsigned message, WParam wParam, LParam)
-{
-    if (message == WM_INITDIALOG)
-        return true;
-    // Only the commands a click or a key gives (notification code 0); the focus notes that edits send
-    // their dialog on Windows (EN_SETFOCUS, EN_KILLFOCUS) are no commands of the user.
-    if (message != WM_COMMAND || (wParam >> 16) != 0)
-        return false;
-    const int id = LOWORD(wParam);
-    commandsReceived.push_back(id);
-    if (id == IDOK || id == IDCANCEL) {
-        EndDialog(dialog, 0);
-        dialogEnded = true;
-        return true;
-    }
-    return false;
-}
+using recording::commands;
 
 // The ids of the check boxes and radio buttons that are checked, in ascending order.
 std::vector<int> checkedIds(const seam::DialogDriver &driver)
@@ -66,20 +47,7 @@ std::vector<int> checkedIds(const seam::DialogDriver &driver)
     return ids;
 }
 
-class KeyboardTest : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        seam::reset();
-        commandsReceived.clear();
-        dialogEnded = false;
-    }
-    void TearDown() override
-    {
-        EXPECT_TRUE(seam::unexpectedDialogs().empty()) << seam::unexpectedDialogs().front();
-        EXPECT_EQ(seam::pendingActions(), 0);
-    }
-};
+class KeyboardTest : public recording::DialogFixture {};
 
 } // namespace
 
@@ -173,12 +141,12 @@ TEST_F(KeyboardTest, TabAndTheArrowKeysMoveTheFocusAndChooseWithinTheGroup)
             checked = checkedIds(driver);
             driver.pressEscape();
         });
-        DialogBox(row.templateName, nullptr, recordingDialog);
+        DialogBox(row.templateName, nullptr, recording::dialogProc);
         EXPECT_EQ(focus, row.focus);
         EXPECT_EQ(checked, row.checked);
-        std::vector<int> commands = row.commands;
-        commands.push_back(IDCANCEL);
-        EXPECT_EQ(commandsReceived, commands);
+        std::vector<int> expected = row.commands;
+        expected.push_back(IDCANCEL);
+        EXPECT_EQ(commands, expected);
     }
 }
 
@@ -208,15 +176,15 @@ TEST_F(KeyboardTest, EnterSpaceAndEscGiveTheirCommands)
         SetUp();
         seam::expectDialog(row.templateName, [&](seam::DialogDriver &driver) {
             for (const Press &press : row.keys) {
-                ASSERT_FALSE(dialogEnded) << "the dialog ended before its last key";
+                ASSERT_FALSE(recording::ended) << "the dialog ended before its last key";
                 driver.pressKey(press.key, press.modifiers);
             }
-            EXPECT_TRUE(dialogEnded) << "the last key did not end the dialog";
-            if (!dialogEnded)
+            EXPECT_TRUE(recording::ended) << "the last key did not end the dialog";
+            if (!recording::ended)
                 driver.pressEscape();
         });
-        DialogBox(row.templateName, nullptr, recordingDialog);
-        EXPECT_EQ(commandsReceived, row.commands);
+        DialogBox(row.templateName, nullptr, recording::dialogProc);
+        EXPECT_EQ(commands, row.commands);
     }
 }
 
@@ -255,5 +223,30 @@ TEST_F(KeyboardTest, TheCaliberChosenByTheArrowKeysIsStored)
             EXPECT_EQ(describe(weaponDesign), describe(before));
         }
         EXPECT_EQ(int(continueWizard), 1);
+    }
+}
+
+// Up from the first caliber where the radio group shares its WS_GROUP range with the prompt, the frame
+// and OK (CALHO has no group flag at all; in CALSN the range opens at the prompt): where the focus lands
+// is the backend's own (see backend_differences.h); either way the arrow key chooses no caliber.
+TEST_F(KeyboardTest, UpFromTheFirstCaliberFollowsTheBackendsDialogManager)
+{
+    const int landsOn = differences::upFromTheFirstCaliberLandsOn();
+    for (const char *templateName : {"CALHO", "CALSN"}) {
+        SCOPED_TRACE(templateName);
+        SetUp();
+        std::vector<int> focus;
+        std::vector<int> checked;
+        seam::expectDialog(templateName, [&](seam::DialogDriver &driver) {
+            focus.push_back(driver.focusedId());
+            driver.pressKey(Key::Up);
+            focus.push_back(driver.focusedId());
+            checked = checkedIds(driver);
+            driver.pressEscape();
+        });
+        DialogBox(templateName, nullptr, recording::dialogProc);
+        EXPECT_EQ(focus, (std::vector<int>{IDC_CALIBER_1, landsOn}));
+        EXPECT_EQ(checked, std::vector<int>{});
+        EXPECT_EQ(commands, std::vector<int>{IDCANCEL});
     }
 }

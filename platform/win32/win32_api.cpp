@@ -1,5 +1,6 @@
-// What every part of the Win32 backend needs: the program's module, the UTF-8/UTF-16 conversions at the
-// layer's edge, the system's error texts, and the hooks through which the test seam watches dialogs.
+// What win32_api.h declares for every part of the Win32 backend: the program's module, the UTF-8/UTF-16
+// conversions at the layer's edge, a window's text, the system's error texts, and the hooks through
+// which the test seam watches dialogs.
 #include "platform/win32/win32_api.h"
 
 namespace platform {
@@ -43,23 +44,6 @@ std::string systemMessage(DWORD error)
 }
 
 HINSTANCE instance() { return GetModuleHandleW(nullptr); }
-
-std::wstring withoutAccessKeys(const std::wstring &text)
-{
-    std::wstring plain;
-    plain.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == L'&') {
-            if (i + 1 < text.size() && text[i + 1] == L'&') {
-                plain += L'&';
-                ++i;
-            }
-            continue;
-        }
-        plain += text[i];
-    }
-    return plain;
-}
 
 std::wstring windowText(HWND window)
 {

@@ -1,0 +1,37 @@
+// Where the two backends differ on purpose, stated once for the contract tests in tests/platform/: each
+// is a place where the Win32 backend leaves the behaviour to the system and the Qt backend gives its own.
+#pragma once
+
+#include "platform/test_seam.h"
+#include "resources/resource_ids.h"
+
+namespace differences {
+
+inline bool onWin32() { return seam::backend() == seam::Backend::Win32; }
+
+// Up from the first caliber of a dialog whose radio group shares its WS_GROUP range with the prompt, the
+// frame and OK (CALHO, CALSN): Windows' own dialog manager stops on the prompt text or a frame of the
+// range, where no focus mark shows; Qt's focus chain passes over what cannot take the focus and lands on
+// OK. The layer does not override the system's dialog manager.
+inline int upFromTheFirstCaliberLandsOn() { return onWin32() ? IDC_STATIC : IDOK; }
+
+// The template's position is that of the dialog's client area on Windows (the dialog manager adds the
+// frame around it), of the dialog's window with its frame on Qt.
+inline bool templatePlacesTheClientArea() { return onWin32(); }
+
+// Where a text overlaps a control that comes before it in the template (AMMOLOAD's "Anz. Läufe" reaches
+// under its edit), Windows keeps the earlier control on top (the first child window lies on top); on Qt
+// the later widget lies on top, so every text is reachable by a click.
+inline bool textsLieOnTopOfEarlierControls() { return !onWin32(); }
+
+// The dialog font's base units: on Windows those of the layout font (Tahoma at 12 points, a little more
+// than the classic system font's 8 x 16), on Qt those of DejaVu Sans at 14 pixels (9 x 17).
+inline int smallestBaseUnitX() { return onWin32() ? 8 : 7; }
+inline int smallestBaseUnitY() { return onWin32() ? 16 : 14; }
+
+// The room a text keeps free beside it: on Windows, whose dialogs draw in Tahoma as each system has it,
+// seam::textMargin; on Qt none beyond the text itself, since the package brings the one DejaVu Sans the
+// dialogs are drawn in.
+inline int textMargin(int width) { return onWin32() ? seam::textMargin(width) : 0; }
+
+} // namespace differences

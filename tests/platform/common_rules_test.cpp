@@ -1,0 +1,179 @@
+// The rules both backends share (platform/common): the kind of a control by its class and style, the
+// standard button faces, access keys, the name of a dialog without a caption, the label of an edit and
+// GetWindowText's code page 1252 copy. Plain rules, tested once; the contract tests hold both backends
+// to them on the script's own templates.
+#include "platform/common/controls.h"
+#include "resources/resource_ids.h"
+#include "resources/win_styles.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using platform::common::Control;
+using platform::common::ControlKind;
+
+TEST(CommonRules, ControlKindIsTheWindowsDialogManagersByClassAndStyle)
+{
+    using platform::common::buttonAutoThreeState;
+    using platform::common::buttonThreeState;
+    struct Case {
+        const char *className;
+        std::uint32_t style;
+        ControlKind kind;
+        bool automaticRadio;
+    };
+    const Case cases[] = {
+        {"BorBtn", BS_PUSHBUTTON | WS_TABSTOP, ControlKind::PushButton, false},
+        {"BorBtn", BS_DEFPUSHBUTTON | WS_GROUP, ControlKind::DefaultPushButton, false},
+        {"button", BS_DEFPUSHBUTTON, ControlKind::DefaultPushButton, false},
+        {"BorBtn", BS_AUTOCHECKBOX, ControlKind::CheckBox, false},
+        {"BUTTON", BS_CHECKBOX, ControlKind::CheckBox, false},
+        {"BorBtn", buttonThreeState, ControlKind::ThreeStateCheckBox, false},
+        {"BUTTON", buttonAutoThreeState, ControlKind::ThreeStateCheckBox, false},
+        {"BorCheck", buttonThreeState, ControlKind::ThreeStateCheckBox, false},
+        {"BorCheck", BS_AUTOCHECKBOX, ControlKind::CheckBox, false},
+        {"BorCheck", BS_GROUPBOX, ControlKind::CheckBox, false},       // made an automatic check box
+        {"BorCheck", BS_PUSHBUTTON, ControlKind::CheckBox, false},
+        {"BorRadio", BS_AUTORADIOBUTTON | WS_TABSTOP, ControlKind::RadioButton, true},
+        {"BorRadio", BS_PUSHBUTTON, ControlKind::RadioButton, true},   // made an automatic radio button
+        {"BorRadio", BS_RADIOBUTTON, ControlKind::RadioButton, false}, // a radio button that stays manual
+        {"BUTTON", BS_AUTORADIOBUTTON, ControlKind::RadioButton, true},
+        {"Button", BS_RADIOBUTTON, ControlKind::RadioButton, false},
+        {"BUTTON", BS_GROUPBOX, ControlKind::GroupBox, false},
+        {"BorBtn", 0x0B, ControlKind::Other, false},
+        {"BorStatic", SS_CENTER | WS_GROUP, ControlKind::Static, false},
+        {"Static", SS_LEFT, ControlKind::Static, false},
+        {"BorShade", SHADE_FRAME, ControlKind::Frame, false},
+        {"BorShade", SHADE_HLINE, ControlKind::HorizontalLine, false},
+        {"borshade", SHADE_VLINE, ControlKind::VerticalLine, false},
+        {"EDIT", ES_LEFT | WS_BORDER, ControlKind::Edit, false},
+        {"Edit", ES_AUTOHSCROLL, ControlKind::Edit, false},
+        {"ListBox", 0, ControlKind::Other, false},
+        {"BorBtnX", BS_PUSHBUTTON, ControlKind::Other, false},
+        {"", 0, ControlKind::Other, false},
+    };
+    for (const Case &row : cases) {
+        SCOPED_TRACE(std::string(row.className) + " " + std::to_string(row.style));
+        EXPECT_EQ(platform::common::controlKind(row.className, row.style), row.kind);
+        EXPECT_EQ(platform::common::isAutomaticRadio(row.className, row.style), row.automaticRadio);
+    }
+    // The forced type keeps the other style bits.
+    EXPECT_EQ(platform::common::effectiveStyle("BorRadio", BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP),
+              BS_AUTORADIOBUTTON | WS_TABSTOP | WS_GROUP);
+    EXPECT_EQ(platform::common::effectiveStyle("BorBtn", BS_GROUPBOX | WS_TABSTOP), BS_GROUPBOX | WS_TABSTOP);
+}
+
+TEST(CommonRules, OnlyTheStandardPushButtonsOfBorBtnGetTheirFaces)
+{
+    using platform::common::standardFace;
+    EXPECT_STREQ(standardFace("BorBtn", BS_DEFPUSHBUTTON, IDOK), "OK");
+    EXPECT_STREQ(standardFace("borbtn", BS_PUSHBUTTON, IDCANCEL), "Abbrechen");
+    EXPECT_EQ(standardFace("BorBtn", BS_PUSHBUTTON, 7), nullptr);
+    EXPECT_EQ(standardFace("BorCheck", BS_AUTOCHECKBOX, IDOK), nullptr);
+    EXPECT_EQ(standardFace("BorBtn", BS_AUTOCHECKBOX, IDOK), nullptr);
+    EXPECT_EQ(standardFace("BUTTON", BS_PUSHBUTTON, IDOK), nullptr);
+}
+
+TEST(CommonRules, AccessKeysAreTakenOutAndADoubledOneStays)
+{
+    struct Case {
+        const char *text;
+        const char *plain;
+    };
+    const Case cases[] = {
+        {"&Erster", "Erster"}, {"a&&b", "a&b"}, {"&&&x", "&x"}, {"x&", "x"}, {"&L\xC3\xA4ufe", "L\xC3\xA4ufe"}, {"", ""},
+    };
+    for (const Case &row : cases) {
+        SCOPED_TRACE(row.text);
+        EXPECT_EQ(platform::common::withoutAccessKeys(std::string(row.text)), row.plain);
+    }
+    EXPECT_EQ(platform::common::withoutAccessKeys(std::wstring(L"&Z\u00FCge&&Z")), L"Z\u00FCge&Z");
+}
+
+Control control(const char *className, std::uint32_t style, const char *text, int x, int y, int width, int height)
+{
+    return Control{className, style, IDC_STATIC, text, x, y, width, height};
+}
+
+TEST(CommonRules, ADialogWithoutCaptionIsNamedByItsFirstText)
+{
+    const std::vector<Control> controls = {
+        control("BorBtn", BS_DEFPUSHBUTTON, "Button", 0, 0, 10, 10),
+        control("BorStatic", SS_LEFT, "", 0, 0, 10, 10),
+        control("BorShade", SHADE_FRAME, "Rahmen", 0, 0, 10, 10),
+        control("BorStatic", SS_CENTER, "&Varnholt", 0, 0, 10, 10),
+        control("BorStatic", SS_CENTER, "Zweiter", 0, 0, 10, 10),
+    };
+    EXPECT_EQ(platform::common::nameWithoutCaption(controls), "Varnholt");
+    EXPECT_EQ(platform::common::nameWithoutCaption({controls[0], controls[1]}), "");
+}
+
+// An edit at 100,50 of 20 x 12 units, and the texts around it.
+TEST(CommonRules, AnEditIsLabelledByTheTextThatEndsNearestLeftOfItOnItsRow)
+{
+    struct Case {
+        const char *name;
+        std::vector<Control> texts;
+        int label;   // index among the texts, -1 for none
+    };
+    const Case cases[] = {
+        {"a text left of it", {control("BorStatic", 0, "Level", 10, 52, 80, 8)}, 0},
+        {"one reaching four units into it", {control("BorStatic", 0, "Level", 10, 52, 94, 8)}, 0},
+        {"one reaching five units into it", {control("BorStatic", 0, "Level", 10, 52, 95, 8)}, -1},
+        {"one starting where the edit starts", {control("BorStatic", 0, "Level", 100, 52, 4, 8)}, -1},
+        {"the nearer of two", {control("BorStatic", 0, "Weit", 10, 52, 30, 8), control("STATIC", 0, "Nah", 50, 52, 40, 8)}, 1},
+        {"touching rows only", {control("BorStatic", 0, "Oben", 10, 42, 80, 8), control("BorStatic", 0, "Unten", 10, 62, 80, 8)}, -1},
+        {"overlapping by one unit", {control("BorStatic", 0, "Oben", 10, 43, 80, 8)}, 0},
+        {"an empty text", {control("BorStatic", 0, "", 50, 52, 40, 8), control("BorStatic", 0, "Level", 10, 52, 30, 8)}, 1},
+        {"no text, a check box", {control("BorCheck", BS_AUTOCHECKBOX, "Level", 10, 52, 80, 8)}, -1},
+    };
+    for (const Case &row : cases) {
+        SCOPED_TRACE(row.name);
+        std::vector<Control> controls = row.texts;
+        controls.push_back(Control{"EDIT", ES_LEFT | WS_BORDER | WS_TABSTOP, 111, "", 100, 50, 20, 12});
+        const auto label = platform::common::editLabel(controls, controls.size() - 1);
+        if (row.label < 0)
+            EXPECT_FALSE(label.has_value());
+        else
+            EXPECT_EQ(label, std::optional<std::size_t>(static_cast<std::size_t>(row.label)));
+        EXPECT_FALSE(platform::common::editLabel(controls, 0).has_value()) << "a text has no label";
+        EXPECT_FALSE(platform::common::editLabel(controls, controls.size()).has_value());
+    }
+}
+
+TEST(CommonRules, WindowTextIsCopiedInCodePage1252WithinTheRoom)
+{
+    struct Case {
+        const char *name;
+        std::string utf8;
+        int room;
+        std::string copied;
+    };
+    const Case cases[] = {
+        {"the euro sign and umlauts", "J\xC3\xBCrgen 5\xE2\x82\xAC", 64, "J\xFCrgen 5\x80"},
+        {"a letter the code page lacks is one question mark", "\xC5\x82" "2\xE6\x97\xA5", 64, "?2?"},
+        {"so is a character outside the basic plane", "a\xF0\x9D\x84\x9E" "b", 64, "a?b"},
+        {"at most room - 1 bytes", "12345", 4, "123"},
+        {"room 1 holds the terminator only", "12345", 1, ""},
+        {"an empty text", "", 8, ""},
+    };
+    for (const Case &row : cases) {
+        SCOPED_TRACE(row.name);
+        std::vector<char> buffer(static_cast<std::size_t>(row.room) + 4, '#');
+        const int count = platform::common::copyWindowText(row.utf8, buffer.data(), row.room);
+        EXPECT_EQ(count, static_cast<int>(row.copied.size()));
+        EXPECT_EQ(std::string(buffer.data(), static_cast<std::size_t>(count)), row.copied);
+        EXPECT_EQ(buffer[static_cast<std::size_t>(count)], '\0');
+        EXPECT_EQ(buffer[static_cast<std::size_t>(row.room)], '#') << "wrote past the room";
+    }
+    char untouched[2] = {'#', '#'};
+    EXPECT_EQ(platform::common::copyWindowText("abc", untouched, 0), 0);
+    EXPECT_EQ(untouched[0], '#');
+    EXPECT_EQ(platform::common::copyWindowText("abc", nullptr, 8), 0);
+}
+
+} // namespace

@@ -1,0 +1,186 @@
+// The twenty dialogs of the program as the user and a screen reader meet them, on every backend: each is
+// rendered to build/<dir>/dialogs/<NAME>.png, every text fits its control and every control its dialog,
+// every control has its role and name in template order, and a dialog without a caption is named by its
+// first text. The templates come from the seam: the script on Qt, the compiled resources on Windows.
+#include "platform/platform.h"
+#include "platform/backend_differences.h"
+#include "platform/test_seam.h"
+#include "resources/win_styles.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+bool cancelOnly(Handle dialog, unsigned message, WParam wParam, LParam)
+{
+    if (message == WM_COMMAND && (LOWORD(wParam) == IDCANCEL || LOWORD(wParam) == IDOK)) {
+        EndDialog(dialog, 0);
+        return true;
+    }
+    return message == WM_INITDIALOG;
+}
+
+// Opens the dialog, lets look act on it, and cancels it.
+void inspect(const std::string &name, const std::function<void(seam::DialogDriver &)> &look)
+{
+    seam::reset();
+    seam::expectDialog(name, [&](seam::DialogDriver &driver) {
+        look(driver);
+        driver.pressEscape();
+    });
+    DialogBox(name.c_str(), nullptr, cancelOnly);
+    EXPECT_EQ(seam::shownDialogs(), std::vector<std::string>{name});
+    EXPECT_TRUE(seam::unexpectedDialogs().empty());
+    seam::reset();
+}
+
+std::string withoutAccessKeys(const std::string &text)
+{
+    std::string plain;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '&') {
+            if (i + 1 < text.size() && text[i + 1] == '&')
+                plain += text[++i];
+            continue;
+        }
+        plain += text[i];
+    }
+    return plain;
+}
+
+bool isClass(const std::string &name, const char *expected)
+{
+    return std::equal(name.begin(), name.end(), expected, expected + std::char_traits<char>::length(expected),
+                      [](char a, char b) { return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b)); });
+}
+
+// What a screen reader must call the control, by its template.
+std::string expectedRole(const platform::common::Control &control)
+{
+    const std::uint32_t low = control.style & 0x0F;
+    const bool button = isClass(control.className, "BorBtn") || isClass(control.className, "BUTTON");
+    if (isClass(control.className, "BorCheck") || (button && low == BS_AUTOCHECKBOX))
+        return "check box";
+    if (isClass(control.className, "BorRadio") || (button && low == BS_AUTORADIOBUTTON))
+        return "radio button";
+    if (button)
+        return "push button";
+    if (isClass(control.className, "EDIT"))
+        return "editable text";
+    if (isClass(control.className, "BorStatic") || isClass(control.className, "STATIC"))
+        return "label";
+    return low == SHADE_FRAME ? "frame" : "separator";
+}
+
+TEST(DialogLook, TheProgramCarriesTheTwentyTemplates)
+{
+    const std::vector<std::string> names = seam::dialogTemplateNames();
+    EXPECT_EQ(names.size(), 20u);
+    for (const char *name : {"CALHO", "CALAR", "FIREARMFEATURES", "FINALWEPMODI", "ENDE", "ABOUT"}) {
+        EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
+        EXPECT_FALSE(seam::dialogTemplate(name).controls.empty()) << name;
+    }
+    EXPECT_TRUE(seam::dialogTemplate("NOSUCHDIALOG").controls.empty());
+}
+
+TEST(DialogLook, EveryTemplateIsRenderedAndEveryTextFitsItsControl)
+{
+    const std::filesystem::path folder = std::filesystem::path(VARNHOLT_BINARY_DIR) / "dialogs";
+    std::filesystem::create_directories(folder);
+    const std::vector<std::string> names = seam::dialogTemplateNames();
+    ASSERT_FALSE(names.empty());
+    for (const std::string &name : names) {
+        SCOPED_TRACE(name);
+        const std::filesystem::path image = folder / (name + ".png");
+        std::filesystem::remove(image);
+        inspect(name, [&](seam::DialogDriver &driver) {
+            EXPECT_TRUE(driver.saveImage(image.string()));
+            const seam::Rect client = driver.client();
+            for (const seam::ControlView &control : driver.controls()) {
+                const std::string what = control.role + " \"" + control.name + "\"";
+                EXPECT_LE(control.rect.x + control.rect.width, client.width) << what << " reaches past the dialog";
+                EXPECT_LE(control.rect.y + control.rect.height, client.height) << what << " reaches past the dialog";
+                if (control.textWidth == 0)
+                    continue;
+                EXPECT_LE(control.textWidth + differences::textMargin(control.rect.width), control.rect.width) << what;
+                EXPECT_LE(control.textHeight, control.rect.height) << what;
+            }
+        });
+        EXPECT_GT(std::filesystem::file_size(image), 0u);
+    }
+}
+
+TEST(DialogLook, DialogFontGivesBaseUnitsCloseToTheClassicOnes)
+{
+    inspect("FIREARMFEATURES", [](seam::DialogDriver &driver) {
+        EXPECT_GE(driver.baseUnitX(), differences::smallestBaseUnitX());
+        EXPECT_LE(driver.baseUnitX(), 10);
+        EXPECT_GE(driver.baseUnitY(), differences::smallestBaseUnitY());
+        EXPECT_LE(driver.baseUnitY(), 20);
+    });
+}
+
+// Roles and names as a screen reader lists them, in template order; every control that can be used is
+// reachable by a click (the frames never hide what they surround), and so is every text on Qt.
+TEST(DialogLook, EveryControlHasItsRoleAndNameInTemplateOrder)
+{
+    for (const std::string &templateName : seam::dialogTemplateNames()) {
+        SCOPED_TRACE(templateName);
+        const seam::TemplateView dialogTemplate = seam::dialogTemplate(templateName);
+        inspect(templateName, [&](seam::DialogDriver &driver) {
+            const std::vector<seam::ControlView> controls = driver.controls();
+            ASSERT_EQ(controls.size(), dialogTemplate.controls.size());
+            for (std::size_t i = 0; i < controls.size(); ++i) {
+                const platform::common::Control &control = dialogTemplate.controls[i];
+                SCOPED_TRACE(std::to_string(i) + ": " + control.text);
+                EXPECT_EQ(controls[i].id, control.id);
+                const std::string role = expectedRole(control);
+                EXPECT_EQ(controls[i].role, role);
+                std::string name = withoutAccessKeys(control.text);
+                if (role == "push button" && control.id == IDOK)
+                    name = "OK";
+                else if (role == "push button" && control.id == IDCANCEL)
+                    name = "Abbrechen";
+                if (role == "editable text") {
+                    EXPECT_FALSE(controls[i].name.empty()) << "an edit without a label";
+                    EXPECT_EQ(controls[i].labelledBy, controls[i].name);
+                } else if (role != "frame" && role != "separator") {
+                    EXPECT_EQ(controls[i].name, name);
+                }
+                const bool interactive = role != "frame" && role != "separator" && role != "label";
+                if (interactive || (role == "label" && differences::textsLieOnTopOfEarlierControls())) {
+                    EXPECT_TRUE(controls[i].onTop) << role << " \"" << controls[i].name << "\" lies under another control";
+                }
+            }
+        });
+    }
+}
+
+TEST(DialogLook, TitleIsTheCaptionAndADialogWithoutOneIsNamedByItsFirstText)
+{
+    for (const std::string &name : seam::dialogTemplateNames()) {
+        SCOPED_TRACE(name);
+        const std::string caption = seam::dialogTemplate(name).caption;
+        inspect(name, [&](seam::DialogDriver &driver) {
+            if (name == "ABOUT") {
+                EXPECT_FALSE(driver.hasCaptionBar());
+                EXPECT_EQ(caption, "");
+                EXPECT_EQ(driver.caption(), "Varnholt - Drevmark Version 1.02");
+            } else {
+                EXPECT_TRUE(driver.hasCaptionBar());
+                EXPECT_FALSE(caption.empty());
+                EXPECT_EQ(driver.caption(), caption);
+            }
+            EXPECT_EQ(driver.accessibleName(), driver.caption());
+        });
+    }
+}
+
+} // namespace
