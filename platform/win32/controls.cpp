@@ -16,7 +16,6 @@ namespace {
 WNDPROC buttonProcedure = nullptr;
 WNDPROC staticProcedure = nullptr;
 
-bool isPushStyle(LONG style) { return common::isPushButton(common::controlKind("BorBtn", static_cast<std::uint32_t>(style))); }
 
 // A push button's own font, when it has one smaller than the dialog's (see fitPushButtonLabels); the
 // button deletes it with itself.
