@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/recording_dialog.h"
+
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -18,15 +20,6 @@
 
 namespace {
 
-bool cancelOnly(Handle dialog, unsigned message, WParam wParam, LParam)
-{
-    if (message == WM_COMMAND && (LOWORD(wParam) == IDCANCEL || LOWORD(wParam) == IDOK)) {
-        EndDialog(dialog, 0);
-        return true;
-    }
-    return message == WM_INITDIALOG;
-}
-
 // Opens the dialog, lets look act on it, and cancels it.
 void inspect(const std::string &name, const std::function<void(seam::DialogDriver &)> &look)
 {
@@ -35,7 +28,7 @@ void inspect(const std::string &name, const std::function<void(seam::DialogDrive
         look(driver);
         driver.pressEscape();
     });
-    DialogBox(name.c_str(), nullptr, cancelOnly);
+    DialogBox(name.c_str(), nullptr, recording::endOnOkOrCancel);
     EXPECT_EQ(seam::shownDialogs(), std::vector<std::string>{name});
     EXPECT_TRUE(seam::unexpectedDialogs().empty());
     seam::reset();

@@ -40,6 +40,26 @@ inline bool dialogProc(Handle dialog, unsigned message, WParam wParam, LParam)
     return true;
 }
 
+// Ends the dialog on OK and Cancel (Esc, Enter, the close box), and records nothing.
+inline bool endOnOkOrCancel(Handle dialog, unsigned message, WParam wParam, LParam)
+{
+    if (message == WM_COMMAND && (LOWORD(wParam) == IDCANCEL || LOWORD(wParam) == IDOK)) {
+        EndDialog(dialog, 0);
+        return true;
+    }
+    return message == WM_INITDIALOG;
+}
+
+// A main window's procedure that ends the message loop when the window is gone.
+inline LResult quitOnDestroy(Handle window, unsigned message, WParam wParam, LParam lParam)
+{
+    if (message == WM_DESTROY) {
+        PostQuitMessage(0);
+        return 0;
+    }
+    return DefWindowProc(window, message, wParam, lParam);
+}
+
 class DialogFixture : public ::testing::Test {
 protected:
     void SetUp() override

@@ -4,28 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/recording_dialog.h"
+
 #include <string>
 #include <vector>
 
 namespace {
 
-bool endOnOkOrCancel(Handle dialog, unsigned message, WParam wParam, LParam)
-{
-    if (message == WM_COMMAND && (LOWORD(wParam) == IDCANCEL || LOWORD(wParam) == IDOK)) {
-        EndDialog(dialog, 0);
-        return true;
-    }
-    return message == WM_INITDIALOG;
-}
-
-LResult quitOnDestroy(Handle window, unsigned message, WParam wParam, LParam lParam)
-{
-    if (message == WM_DESTROY) {
-        PostQuitMessage(0);
-        return 0;
-    }
-    return DefWindowProc(window, message, wParam, lParam);
-}
 
 bool inside(const seam::Rect &inner, const seam::Rect &outer)
 {
@@ -64,7 +49,7 @@ TEST(ButtonFaces, LabelsFitTheirFacesWithRoomToSpareInOneFontPerDialog)
             EXPECT_GT(font, 0);
             driver.pressEscape();
         });
-        DialogBox(name, nullptr, endOnOkOrCancel);
+        DialogBox(name, nullptr, recording::endOnOkOrCancel);
         EXPECT_TRUE(seam::unexpectedDialogs().empty());
     }
 }
@@ -75,7 +60,7 @@ protected:
     {
         seam::reset();
         WndClass windowClass;
-        windowClass.windowProc = quitOnDestroy;
+        windowClass.windowProc = recording::quitOnDestroy;
         windowClass.className = "ScreenPlacement";
         windowClass.menuName = "Menu";
         std::string reason;
@@ -136,7 +121,7 @@ TEST_F(ScreenPlacement, ADialogOfAnOwnerInTheCornerStaysOnTheScreen)
         frame = driver.frame();
         driver.pressEscape();
     });
-    DialogBox("FIREARMFEATURES", owner, endOnOkOrCancel);
+    DialogBox("FIREARMFEATURES", owner, recording::endOnOkOrCancel);
     EXPECT_GT(frame.width, 200);
     EXPECT_TRUE(inside(frame, area)) << text(frame) << " in " << text(area);
 }

@@ -8,29 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/recording_dialog.h"
+
 #include <algorithm>
 #include <string>
 #include <vector>
 
 namespace {
 
-bool endOnOkOrCancel(Handle dialog, unsigned message, WParam wParam, LParam)
-{
-    if (message == WM_COMMAND && (LOWORD(wParam) == IDCANCEL || LOWORD(wParam) == IDOK)) {
-        EndDialog(dialog, 0);
-        return true;
-    }
-    return message == WM_INITDIALOG;
-}
-
-LResult quitOnDestroy(Handle window, unsigned message, WParam wParam, LParam lParam)
-{
-    if (message == WM_DESTROY) {
-        PostQuitMessage(0);
-        return 0;
-    }
-    return DefWindowProc(window, message, wParam, lParam);
-}
 
 // The program's main window with its menu; destroyed, and its quit message taken, at the end.
 class MainWindowFixture : public testing::Test {
@@ -39,7 +24,7 @@ protected:
     {
         seam::reset();
         WndClass windowClass;
-        windowClass.windowProc = quitOnDestroy;
+        windowClass.windowProc = recording::quitOnDestroy;
         windowClass.className = "Varnholt - Drevmark V1.02";
         windowClass.menuName = "Menu";
         std::string reason;
@@ -87,7 +72,7 @@ TEST(QtDesktopFinish, PushButtonShowsTheFocusMarkInsideItsFace)
         with = seam::controlImage(driver, IDOK);
         driver.pressEscape();
     });
-    seam::runDialog(*caliber, nullptr, endOnOkOrCancel);
+    seam::runDialog(*caliber, nullptr, recording::endOnOkOrCancel);
     ASSERT_EQ(focusedAtEnd, IDOK);
     ASSERT_GT(without.width, 0);
     ASSERT_EQ(without.width, with.width);
