@@ -10,7 +10,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstdint>
 #include <filesystem>
+#include <random>
 #include <system_error>
 
 const char *const dataSheetName = "waffe.txt";
@@ -145,6 +147,17 @@ std::string formatDataSheet(const WeaponDesign &design)
     line("-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-");
     line("Erstellt mit Varnholt V1.02");
     return sheet;
+}
+
+std::string temporarySuffix()
+{
+    static std::random_device source;
+    static const char hex[] = "0123456789abcdef";
+    std::uint64_t bits = (std::uint64_t(source()) << 32) ^ source();
+    std::string suffix = ".~";
+    for (int i = 0; i < 16; ++i, bits >>= 4)
+        suffix.push_back(hex[bits & 0xF]);
+    return suffix;
 }
 
 // ---------------------------------------------------------------------------------------------------

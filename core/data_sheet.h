@@ -41,6 +41,11 @@ std::string formatDataSheet(const WeaponDesign &design);
 // reported, never thrown. One implementation per system: sheet_file_posix.cpp, sheet_file_win32.cpp.
 SheetResult writeFileAtomically(const std::string &path, std::string_view bytes);
 
+// The end of a temporary file's name beside the sheet: ".~" and 16 random hexadecimal digits from the
+// system's source of random numbers, so that no other user can plant the name in advance. Throws where
+// the system has no such source.
+std::string temporarySuffix();
+
 // The reason for a system error (errno; GetLastError on Windows) in German words, as SheetResult::reason
 // gives it: named for the common errors, "Systemfehler <n>" for the rest.
 std::string systemErrorReason(int error);

@@ -5,8 +5,6 @@
 #include "core/data_sheet.h"
 
 #include <cerrno>
-#include <cstdint>
-#include <random>
 #include <string>
 
 #include <fcntl.h>
@@ -156,18 +154,6 @@ SheetResult writeInPlace(const std::string &reported, int folder, const std::str
     return {};
 }
 
-// A name for the temporary file that no one can foresee: the target's name and 64 random bits.
-std::string temporaryName(const std::string &name)
-{
-    static std::random_device source;
-    static const char hex[] = "0123456789abcdef";
-    std::uint64_t bits = (std::uint64_t(source()) << 32) ^ source();
-    std::string suffix;
-    for (int i = 0; i < 16; ++i, bits >>= 4)
-        suffix.push_back(hex[bits & 0xF]);
-    return name + ".~" + suffix;
-}
-
 } // namespace
 
 std::string systemErrorReason(int error)
@@ -266,7 +252,7 @@ SheetResult writeFileAtomically(const std::string &path, std::string_view bytes)
     int error = EEXIST;
     for (int attempt = 0; attempt < 100 && fd.get() < 0 && error == EEXIST; ++attempt) {
         try {
-            temporary = temporaryName(name);
+            temporary = name + temporarySuffix();
         } catch (...) {   // no source of random numbers
             return failure(path, EIO, true);
         }
