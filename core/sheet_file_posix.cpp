@@ -280,7 +280,8 @@ SheetResult writeFileAtomically(const std::string &path, std::string_view bytes)
         return abandon(failed);
     if (::renameat(folder.get(), temporary.c_str(), folder.get(), name.c_str()) != 0)
         return abandon(errno);
-    // The rename itself reaches the disk only with its folder.
+    // The rename itself reaches the disk only with its folder. Where that sync fails the new sheet stands
+    // but might not outlast a power cut, and the user is told so rather than told all is well.
     if (const int failed = synced(folder.get()))
         return failure(path, failed);
     return {};
