@@ -10,7 +10,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstdint>
 #include <filesystem>
+#include <random>
 #include <system_error>
 
 const char *const dataSheetName = "waffe.txt";
@@ -102,9 +104,22 @@ std::string formatDataSheet(const WeaponDesign &design)
 
     std::string sheet;
     sheet.reserve(1024);
-    auto line = [&sheet](std::string_view label, std::string_view a = {}, std::string_view b = {},
-                         std::string_view c = {}, std::string_view d = {}) {
-        sheet.append(label).append(a).append(b).append(c).append(d).append("\r\n");
+    // A field that holds line breaks (pasted, or set by anything else) must not add or split a line:
+    // each run of CR and LF in it is written as one blank, so the sheet keeps its 24 lines.
+    auto field = [&sheet](std::string_view text) {
+        for (std::size_t cut; (cut = text.find_first_of("\r\n")) != std::string_view::npos;) {
+            sheet.append(text.substr(0, cut)).push_back(' ');
+            const std::size_t rest = text.find_first_not_of("\r\n", cut);
+            text.remove_prefix(rest == std::string_view::npos ? text.size() : rest);
+        }
+        sheet.append(text);
+    };
+    auto line = [&sheet, &field](std::string_view label, std::string_view a = {}, std::string_view b = {},
+                                 std::string_view c = {}, std::string_view d = {}) {
+        sheet.append(label);
+        for (std::string_view part : {a, b, c, d})
+            field(part);
+        sheet.append("\r\n");
     };
 
     line("Typ           : ", className, "(", design.legality.view(), ")");
@@ -132,6 +147,17 @@ std::string formatDataSheet(const WeaponDesign &design)
     line("-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-");
     line("Erstellt mit Varnholt V1.02");
     return sheet;
+}
+
+std::string temporarySuffix()
+{
+    static std::random_device source;
+    static const char hex[] = "0123456789abcdef";
+    std::uint64_t bits = (std::uint64_t(source()) << 32) ^ source();
+    std::string suffix = ".~";
+    for (int i = 0; i < 16; ++i, bits >>= 4)
+        suffix.push_back(hex[bits & 0xF]);
+    return suffix;
 }
 
 // ---------------------------------------------------------------------------------------------------

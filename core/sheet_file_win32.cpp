@@ -1,6 +1,8 @@
-// The data sheet's all-or-nothing write on Windows: a temporary file beside the target, flushed to the
-// disk, then renamed over it by MoveFileExW (MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH).
-// Paths are UTF-8 outside and UTF-16 here, so any folder name works; failures get the run time's numbers.
+// The data sheet's all-or-nothing write on Windows: a temporary file of an unforeseeable name beside the
+// target, flushed to the disk, then renamed over it by MoveFileExW (MOVEFILE_REPLACE_EXISTING |
+// MOVEFILE_WRITE_THROUGH, which returns only once the rename is on the disk). Paths are UTF-8 outside and
+// UTF-16 here, so any folder name works, and a full path longer than MAX_PATH goes in its extended
+// ("\\?\") form; failures get the run time's numbers and German reasons.
 #include "core/data_sheet.h"
 
 #ifndef WIN32_LEAN_AND_MEAN
@@ -36,15 +38,6 @@ bool widened(const std::string &utf8, std::wstring &wide)
     return MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), size, wide.data(), length) == length;
 }
 
-std::string narrowed(const wchar_t *wide, int length)
-{
-    const int size = WideCharToMultiByte(CP_UTF8, 0, wide, length, nullptr, 0, nullptr, nullptr);
-    std::string utf8(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
-    if (size > 0)
-        WideCharToMultiByte(CP_UTF8, 0, wide, length, utf8.data(), size, nullptr, nullptr);
-    return utf8;
-}
-
 // The run time's error number for a system error. Windows' own codes for files are the run time's
 // numbers below 20 (2 file not found, 3 path not found, 4 too many open files, 5 access denied, ...).
 int runtimeErrorNumber(DWORD error)
@@ -75,55 +68,13 @@ int runtimeErrorNumber(DWORD error)
     }
 }
 
-// The system's message in its own language, without the line end it comes with.
-std::string systemMessage(DWORD error)
-{
-    wchar_t *text = nullptr;
-    const DWORD length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                            FORMAT_MESSAGE_IGNORE_INSERTS,
-                                        nullptr, error, 0, reinterpret_cast<wchar_t *>(&text), 0, nullptr);
-    std::string message = length > 0 ? narrowed(text, static_cast<int>(length)) : std::string();
-    LocalFree(text);
-    while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == ' ' ||
-                                message.back() == '.'))
-        message.pop_back();
-    return message.empty() ? "Systemfehler " + std::to_string(error) : message;
-}
-
-std::string reasonText(DWORD error)
-{
-    switch (error) {
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND: return "Datei oder Ordner nicht gefunden";
-    case ERROR_DIRECTORY: return "Ein Teil des Pfades ist kein Ordner";
-    case ERROR_FILENAME_EXCED_RANGE: return "Der Dateiname ist zu lang";
-    case ERROR_INVALID_NAME:
-    case ERROR_BAD_PATHNAME:
-    case ERROR_NO_UNICODE_TRANSLATION: return "Der Dateiname ist ungültig";
-    case ERROR_TOO_MANY_OPEN_FILES: return "Zu viele offene Dateien";
-    case ERROR_ACCESS_DENIED: return "Zugriff verweigert";
-    case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION: return "Die Datei ist in Benutzung";
-    case ERROR_WRITE_PROTECT: return "Das Dateisystem ist schreibgeschützt";
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL: return "Kein Platz mehr auf dem Datenträger";
-    case diskQuotaExceeded: return "Das Speicherkontingent ist erschöpft";
-    case ERROR_FILE_TOO_LARGE: return "Die Datei ist zu groß";
-    case ERROR_WRITE_FAULT:
-    case ERROR_READ_FAULT:
-    case ERROR_CRC:
-    case ERROR_IO_DEVICE: return "Ein-/Ausgabefehler";
-    default: return systemMessage(error);
-    }
-}
-
 SheetResult failure(const std::string &path, DWORD error, const char *reason = nullptr)
 {
     SheetResult result;
     result.errorNumber = runtimeErrorNumber(error);
     result.systemError = static_cast<int>(error);
     result.path = path;
-    result.reason = reason ? std::string(reason) : reasonText(error);
+    result.reason = reason ? std::string(reason) : systemErrorReason(static_cast<int>(error));
     return result;
 }
 
@@ -144,6 +95,28 @@ SheetResult pathFailure(const std::string &path, const std::wstring &target, DWO
         }
     }
     return failure(path, error);
+}
+
+// The path in the form that takes any length: a full path that, with room for the temporary file's
+// name, would pass MAX_PATH goes in its extended form ("\\?\C:\..." or "\\?\UNC\server\..."), which
+// Windows takes as it stands; any other path stays as given.
+std::wstring reachable(const std::wstring &path, std::size_t room)
+{
+    if (path.rfind(L"\\\\?\\", 0) == 0)
+        return path;
+    const DWORD length = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    if (length == 0)
+        return path;
+    std::wstring full(length, L'\0');
+    const DWORD written = GetFullPathNameW(path.c_str(), length, full.data(), nullptr);
+    if (written == 0 || written >= length)
+        return path;
+    full.resize(written);
+    if (full.size() + room < MAX_PATH)
+        return path;
+    if (full.rfind(L"\\\\", 0) == 0)
+        return L"\\\\?\\UNC\\" + full.substr(2);
+    return L"\\\\?\\" + full;
 }
 
 // Writes all bytes to file; false with the system's error set when it takes fewer.
@@ -182,11 +155,55 @@ SheetResult writeInPlace(const std::string &reported, const std::wstring &target
 
 } // namespace
 
+std::string systemErrorReason(int code)
+{
+    const DWORD error = static_cast<DWORD>(code);
+    switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_DRIVE: return "Datei oder Ordner nicht gefunden";
+    case ERROR_DIRECTORY: return "Ein Teil des Pfades ist kein Ordner";
+    case ERROR_FILENAME_EXCED_RANGE: return "Der Dateiname ist zu lang";
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
+    case ERROR_NO_UNICODE_TRANSLATION: return "Der Dateiname ist ungültig";
+    case ERROR_TOO_MANY_OPEN_FILES: return "Zu viele offene Dateien";
+    case ERROR_ACCESS_DENIED: return "Zugriff verweigert";
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION: return "Die Datei ist in Benutzung";
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS: return "Die Datei gibt es schon";
+    case ERROR_WRITE_PROTECT: return "Das Dateisystem ist schreibgeschützt";
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL: return "Kein Platz mehr auf dem Datenträger";
+    case diskQuotaExceeded: return "Das Speicherkontingent ist erschöpft";
+    case ERROR_FILE_TOO_LARGE: return "Die Datei ist zu groß";
+    case ERROR_WRITE_FAULT:
+    case ERROR_READ_FAULT:
+    case ERROR_CRC:
+    case ERROR_IO_DEVICE: return "Ein-/Ausgabefehler";
+    case ERROR_NOT_SAME_DEVICE: return "Die Datei liegt auf einem anderen Datenträger";
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY: return "Nicht genug Arbeitsspeicher";
+    case ERROR_NOT_READY:
+    case ERROR_DEV_NOT_EXIST: return "Das Gerät ist nicht bereit";
+    case ERROR_INVALID_HANDLE: return "Ungültiger Dateizugriff";
+    default: return "Systemfehler " + std::to_string(error);
+    }
+}
+
 SheetResult writeFileAtomically(const std::string &path, std::string_view bytes)
 {
-    std::wstring target;
-    if (!widened(path, target) || target.empty())
+    std::wstring given;
+    if (!widened(path, given) || given.empty())
         return failure(path, ERROR_NO_UNICODE_TRANSLATION);
+    std::string suffix;
+    try {
+        suffix = temporarySuffix();
+    } catch (...) {   // no source of random numbers
+        return failure(path, ERROR_IO_DEVICE);
+    }
+    const std::wstring target = reachable(given, suffix.size());
 
     const DWORD attributes = GetFileAttributesW(target.c_str());
     bool exists = false;
@@ -206,7 +223,14 @@ SheetResult writeFileAtomically(const std::string &path, std::string_view bytes)
     HANDLE file = INVALID_HANDLE_VALUE;
     DWORD error = ERROR_SUCCESS;
     for (int attempt = 0; attempt < 100 && file == INVALID_HANDLE_VALUE; ++attempt) {
-        temporary = target + L".~" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(attempt);
+        if (attempt > 0) {
+            try {
+                suffix = temporarySuffix();
+            } catch (...) {
+                return failure(path, ERROR_IO_DEVICE);
+            }
+        }
+        temporary = target + std::wstring(suffix.begin(), suffix.end());   // ASCII
         file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         error = GetLastError();
         if (file == INVALID_HANDLE_VALUE && error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)

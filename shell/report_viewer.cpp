@@ -15,8 +15,19 @@ namespace {
 void editorFailed(Handle owner, const std::filesystem::path &file, const std::string &reason)
 {
     const std::string text = "Der Texteditor konnte nicht gestartet werden (" + reason +
-                             ").\n\nDas Datenblatt liegt hier und kann von Hand geöffnet werden:\n" + shownPath(file);
+                             ").\n\nDas Datenblatt liegt hier und kann von Hand geöffnet werden:\n" +
+                             shownPath(file.is_relative() ? dataSheetPath() : file);
     MessageBox(owner, text.c_str(), programTitle, MB_OK | MB_ICONSTOP);
+}
+
+// The sheet as the file operations and the editor reach it: by its full path, or by its name in the
+// current folder (where the editor starts too) when the full path is longer than the system takes.
+std::filesystem::path reachableDataSheet()
+{
+    const std::filesystem::path full = dataSheetPath();
+    std::error_code error;
+    (void)std::filesystem::status(full, error);
+    return error == std::errc::filename_too_long ? std::filesystem::path(dataSheetName) : full;
 }
 
 } // namespace
@@ -34,10 +45,10 @@ std::filesystem::path dataSheetPath()
 
 void openReportViewer()
 {
-    const std::filesystem::path path = dataSheetPath();
+    const std::filesystem::path path = reachableDataSheet();
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) {
-        const std::string text = "Es wurde noch kein Datenblatt geschrieben.\n\n„" + shownPath(path) +
+        const std::string text = "Es wurde noch kein Datenblatt geschrieben.\n\n„" + shownPath(dataSheetPath()) +
                                  "“ gibt es noch nicht. Entwerfen Sie zuerst eine Waffe im Menü „Neue Waffe“.";
         MessageBox(mainWindowHandle, text.c_str(), programTitle, MB_OK | MB_ICONINFORMATION);
         return;

@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPainter>
@@ -362,6 +363,17 @@ void TemplateDialog::buildControl(const ControlTemplate &control, QSize base)
         auto *edit = new QLineEdit(this);
         edit->setFrame(true);
         edit->setMaxLength(INT_MAX);
+        // As Windows' one-line EDIT: of a pasted (or dropped) text only what comes before its first line
+        // break stays. Typing gives no line break, so one found after an edit came in with what was just
+        // inserted, which ends at the cursor.
+        QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &text) {
+            const qsizetype cut = text.indexOf(QRegularExpression(QStringLiteral("[\\r\\n]")));
+            const int end = edit->cursorPosition();
+            if (cut < 0 || cut >= end)
+                return;
+            edit->setSelection(static_cast<int>(cut), end - static_cast<int>(cut));
+            edit->insert(QString());
+        });
         widget = edit;
         break;
     }

@@ -183,6 +183,36 @@ TEST_F(FinishDesignTest, AppliesTheRulesOfItsLegalityAndPrintsThem)
     }
 }
 
+// Whatever reaches the sheet's fields, the sheet has its 24 lines, each ending in CR LF and holding no
+// other CR or LF: a run of line breaks inside a field is written as one blank.
+TEST_F(FinishDesignTest, HasItsTwentyFourLinesWhateverTheFieldsHold)
+{
+    const char *const breaks[] = {"\n", "\r\n", "\r", "\n\r", "\r\r\n\n"};
+    for (const char *cut : breaks) {
+        SCOPED_TRACE(testing::PrintToString(std::string(cut)));
+        seedDesign(4);
+        WeaponDesign &d = weaponDesign;
+        const std::string broken = std::string("Kompensator") + cut + "line2" + cut;
+        d.extras = broken;
+        d.caliber = std::string(cut) + "X";
+        d.slotTop = std::string("Laser") + cut;
+        d.fireModes = cut;
+        const SheetResult result = finishDesign();
+        ASSERT_TRUE(result.ok()) << result.errorNumber << " " << result.reason;
+
+        const std::string written = readFile(dataSheetName);
+        EXPECT_EQ(written, formatDataSheet(d));
+        const std::vector<std::string> lines = sheetLines(written);
+        ASSERT_EQ(lines.size(), 24u);
+        for (const std::string &line : lines)
+            EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << testing::PrintToString(line);
+        EXPECT_EQ(lines[1], "Modus         :  ");
+        EXPECT_EQ(lines[5], "Kaliber       :  X");
+        EXPECT_EQ(lines[8], "Extras        : Kompensator line2 ");
+        EXPECT_EQ(lines[10], "    Top       : Laser ");
+    }
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Failures
 

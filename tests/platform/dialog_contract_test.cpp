@@ -180,6 +180,44 @@ TEST_F(DialogContract, WindowTextIsCodePage1252WithinTheRoomGiven)
     }
 }
 
+// A one-line edit takes of a pasted text only what comes before its first line break, as Windows' EDIT
+// does, so that no line break reaches what the program reads from it (and the data sheet's lines).
+TEST_F(DialogContract, APasteIntoAnEditKeepsWhatComesBeforeItsFirstLineBreak)
+{
+    struct Case {
+        const char *name;
+        const char *typed;
+        const char *pasted;
+        const char *expected;   // what comes of the paste, at the caret
+    };
+    const Case cases[] = {
+        {"a break at the front leaves nothing", "", "\nline2\r\nline3", ""},
+        {"CR LF at the front", "", "\r\nX", ""},
+        {"text before CR LF", "", "vorne\r\nhinten", "vorne"},
+        {"text before LF", "", "vorne\nhinten\n", "vorne"},
+        {"into what was typed, where the click put the caret", "abcdefgh", "34\r\n56", "34"},
+    };
+    for (const Case &row : cases) {
+        SCOPED_TRACE(row.name);
+        std::string read = "unread";
+        onOk = [&](Handle dialog) {
+            char buffer[64] = {};
+            const int count = GetWindowText(GetDlgItem(dialog, 111), buffer, sizeof buffer);
+            read.assign(buffer, static_cast<std::size_t>(count > 0 ? count : 0));
+        };
+        run("FIREARMFEATURES", [&](seam::DialogDriver &driver) {
+            driver.type(111, row.typed);
+            driver.paste(111, row.pasted);
+            driver.click(IDOK);
+        });
+        const std::string typed = row.typed;
+        const std::size_t caret = read.find(row.expected);
+        ASSERT_NE(caret, std::string::npos) << read;
+        EXPECT_EQ(read.size(), typed.size() + std::string(row.expected).size()) << read;
+        EXPECT_EQ(read.substr(0, caret) + read.substr(caret + std::string(row.expected).size()), typed) << read;
+    }
+}
+
 TEST_F(DialogContract, WindowTextWithNoRoomCopiesNothing)
 {
     char buffer[4] = {'#', '#', '#', '#'};

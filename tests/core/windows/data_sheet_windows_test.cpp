@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
@@ -70,6 +71,82 @@ TEST_F(FinishDesignTest, WritesIntoAFolderOfAnyName)
     EXPECT_EQ(refused.errorNumber, 5);
     EXPECT_EQ(refused.path, full);
     EXPECT_EQ(readFile(dataSheetName), heavyPistolSheet);
+}
+
+// A full path longer than Windows takes in its plain form (MAX_PATH): the write reaches it all the same,
+// and leaves nothing beside the sheet. The folders are made, read and removed by the extended form.
+TEST_F(FinishDesignTest, WritesByAFullPathLongerThanWindowsTakesPlain)
+{
+    std::wstring folder = L"\\\\?\\" + fs::current_path().native();
+    std::vector<std::wstring> made;
+    while (folder.size() < MAX_PATH + 40) {
+        folder += L"\\" + std::wstring(60, L'd');
+        ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr)) << GetLastError();
+        made.push_back(folder);
+    }
+    const std::wstring sheet = folder + L"\\waffe.txt";
+    const std::string plain = testsupport::utf8(fs::path(sheet.substr(4)));
+    for (const char *content : {"alt\r\n", "neu\r\n"}) {   // created, then replaced
+        const SheetResult result = writeFileAtomically(plain, content);
+        ASSERT_TRUE(result.ok()) << result.errorNumber << " " << result.reason << " (" << result.systemError << ")";
+        EXPECT_EQ(readFile(fs::path(sheet)), content);
+    }
+    std::vector<std::wstring> entries;
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
+    ASSERT_NE(search, INVALID_HANDLE_VALUE);
+    do {
+        if (std::wstring(found.cFileName) != L"." && std::wstring(found.cFileName) != L"..")
+            entries.push_back(found.cFileName);
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    EXPECT_EQ(entries, std::vector<std::wstring>{L"waffe.txt"});
+
+    DeleteFileW(sheet.c_str());
+    for (auto it = made.rbegin(); it != made.rend(); ++it)
+        EXPECT_TRUE(RemoveDirectoryW(it->c_str())) << GetLastError();
+}
+
+// The temporary file's name follows from nothing another user can know: names planted in advance (every
+// name the process id would give) do not stop the write, and no two writes use the same one.
+TEST_F(FinishDesignTest, TheTemporaryNameCannotBeForeseen)
+{
+    const std::string guessed = std::string(dataSheetName) + ".~" + std::to_string(GetCurrentProcessId()) + "-";
+    for (int n = 0; n < 100; ++n)
+        writeFile(guessed + std::to_string(n), "");
+    const auto planted = snapshot(scratch.path());
+    for (int write = 0; write < 2; ++write) {
+        loadHeavyPistolExample();
+        const SheetResult result = finishDesign();
+        ASSERT_TRUE(result.ok()) << result.errorNumber << " " << result.reason << " (" << result.systemError << ")";
+    }
+    auto after = snapshot(scratch.path());
+    EXPECT_EQ(after["waffe.txt"], heavyPistolSheet);
+    after.erase("waffe.txt");
+    EXPECT_EQ(after, planted);
+}
+
+// Every system error that can reach the user is told in German, never in the system's English words.
+TEST(SystemErrorReason, IsNeverTheSystemsEnglishMessage)
+{
+    int compared = 0;
+    for (DWORD error = 1; error < 1400; ++error) {
+        wchar_t text[512];
+        const DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error,
+                                            MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), text, 512, nullptr);
+        if (length == 0)
+            continue;
+        std::string english = testsupport::utf8(fs::path(std::wstring(text, length)));
+        while (!english.empty() && (english.back() == '\n' || english.back() == '\r' || english.back() == ' ' ||
+                                    english.back() == '.'))
+            english.pop_back();
+        SCOPED_TRACE(english);
+        const std::string reason = systemErrorReason(static_cast<int>(error));
+        EXPECT_FALSE(reason.empty());
+        EXPECT_NE(reason, english);
+        ++compared;
+    }
+    EXPECT_GT(compared, 0) << "the system gave no English message to compare with";
 }
 
 TEST(SheetWriteFailure, OnWindowsIsReportedAndLeavesWhatWasThere)

@@ -3,6 +3,8 @@
 // reported with the file to open by hand, while nothing waits for it.
 #include "shell/shell_fixture.h"
 
+#include <climits>
+
 using namespace shelltest;
 
 namespace {
@@ -66,6 +68,37 @@ TEST_F(ShellOpener, AFolderNameThatIsNoUtf8ReachesTheWriteAndTheEditorAsItsBytes
     const auto calls = waitForViewerCalls(2);
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[0], calls[1]);
+}
+
+// A current folder whose whole path is longer than the system takes in one name (PATH_MAX): the sheet
+// is written, found again and handed to the editor in a form the editor, started in that folder, reaches.
+TEST_F(ShellOpener, AFolderPathLongerThanTheSystemTakesWholeStillWritesAndOpensTheSheet)
+{
+    const std::string part(200, 'd');
+    int depth = 0;
+    for (std::size_t length = work_.native().size(); length <= PATH_MAX; length += part.size() + 1, ++depth) {
+        fs::create_directory(part);
+        fs::current_path(part);
+    }
+    seam::expectDialog("FIREARMFEATURES", [](seam::DialogDriver &dialog) { dialog.pressEscape(); });
+    seam::chooseMenuItem(mainWindowHandle, IDM_AUTOMATIC_PISTOL);
+    EXPECT_FALSE(pumpMessages());
+    seam::chooseMenuItem(mainWindowHandle, IDM_SHOW_LAST);
+    EXPECT_FALSE(pumpMessages());
+    EXPECT_TRUE(seam::shownMessageBoxes().empty()) << seam::shownMessageBoxes()[0].text;
+    const auto calls = waitForViewerCalls(2);
+    ASSERT_EQ(calls.size(), 2u);
+    for (const auto &call : calls) {
+        ASSERT_EQ(call.size(), 1u);
+        EXPECT_EQ(readFile(call[0]).rfind("Typ           : Automatik", 0), 0u) << call[0];
+    }
+
+    // Down here the tree is taken apart from below, as no whole path reaches its foot.
+    fs::remove("waffe.txt");
+    for (; depth > 0; --depth) {
+        fs::current_path("..");
+        fs::remove(part);
+    }
 }
 
 TEST_F(ShellOpener, AnOpenerThatEndsWithAFailureIsReportedWithTheFileToOpenByHand)
