@@ -135,7 +135,7 @@ std::vector<std::size_t> uncheckedWith(const std::vector<DialogItem> &items, std
         return others;
     const ItemRange group = groupOf(items, index);
     for (std::size_t i = group.first; i < group.end; ++i)
-        if (i != index && items[i].checked && isAutomaticRadio(items[i].className, items[i].style))
+        if (i != index && isAutomaticRadio(items[i].className, items[i].style))
             others.push_back(i);
     return others;
 }

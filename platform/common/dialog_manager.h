@@ -78,8 +78,9 @@ struct KeyAnswer {
 // Esc: IDCANCEL.
 KeyAnswer keyAnswer(const std::vector<DialogItem> &items, std::size_t focused, DialogKey key);
 
-// The automatic radio buttons that checking the radio button at index unchecks: the other automatic
-// radio buttons of its group that are checked. Empty for anything but a radio button.
+// The automatic radio buttons that checking the radio button at index unchecks (BM_SETCHECK with 0 to
+// each, checked or not, as the classic control sends it, so that each gives up its tab stop): the other
+// automatic radio buttons of its group. Empty for anything but a radio button.
 std::vector<std::size_t> uncheckedWith(const std::vector<DialogItem> &items, std::size_t index);
 
 // BM_SETCHECK with wParam state on a control of this class and style: the check state it takes (0, 1 or

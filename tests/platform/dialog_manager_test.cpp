@@ -261,8 +261,10 @@ TEST(DialogManager, CheckingARadioButtonUnchecksTheOtherAutomaticOnesOfItsGroup)
     items[0].checked = true;
     items[12].checked = true;   // manual: the program unchecks it itself
     EXPECT_EQ(platform::common::uncheckedWith(items, 1), std::vector<std::size_t>{0});
+    EXPECT_EQ(platform::common::uncheckedWith(items, 0), std::vector<std::size_t>{1}) << "checked or not";
     EXPECT_EQ(platform::common::uncheckedWith(items, 11), std::vector<std::size_t>{13});
-    EXPECT_EQ(platform::common::uncheckedWith(items, 13), std::vector<std::size_t>{});
+    EXPECT_EQ(platform::common::uncheckedWith(items, 13), std::vector<std::size_t>{11});
+    EXPECT_EQ(platform::common::uncheckedWith(items, 12), (std::vector<std::size_t>{11, 13}));
     EXPECT_EQ(platform::common::uncheckedWith(items, 5), std::vector<std::size_t>{}) << "a check box";
     EXPECT_EQ(platform::common::uncheckedWith(items, 99), std::vector<std::size_t>{});
 }
