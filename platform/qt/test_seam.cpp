@@ -8,7 +8,6 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
-#include <QButtonGroup>
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
