@@ -9,12 +9,6 @@ namespace differences {
 
 inline bool onWin32() { return seam::backend() == seam::Backend::Win32; }
 
-// Up from the first caliber of a dialog whose radio group shares its WS_GROUP range with the prompt, the
-// frame and OK (CALHO, CALSN): Windows' own dialog manager stops on the prompt text or a frame of the
-// range, where no focus mark shows; Qt's focus chain passes over what cannot take the focus and lands on
-// OK. The layer does not override the system's dialog manager.
-inline int upFromTheFirstCaliberLandsOn() { return onWin32() ? IDC_STATIC : IDOK; }
-
 // The template's position is that of the dialog's client area on Windows (the dialog manager adds the
 // frame around it), of the dialog's window with its frame on Qt.
 inline bool templatePlacesTheClientArea() { return onWin32(); }
