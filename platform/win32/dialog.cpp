@@ -3,6 +3,8 @@
 // the message box.
 #include "platform/win32/win32_api.h"
 
+#include "platform/common/call_checks.h"
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -404,30 +406,23 @@ Handle GetDlgItem(Handle dialog, int id)
 
 LResult SendMessage(Handle window, unsigned message, WParam wParam, LParam lParam)
 {
-    if (!window)
-        return 0;
-    if (LResult result = 0; platform::hooks().sendMessage &&
-                            platform::hooks().sendMessage(window, message, wParam, lParam, &result))
-        return result;
+    if (const auto first = platform::common::sendMessageFirst(window, message, wParam, lParam, platform::hooks().sendMessage))
+        return *first;
     return ::SendMessageW(hwnd(window), message, wParam, lParam);
 }
 
 int GetWindowText(Handle window, char *buffer, int room)
 {
-    if (!buffer || room < 1)
-        return 0;
-    buffer[0] = '\0';
-    if (!window)
-        return 0;
+    if (const auto first = platform::common::windowTextFirst(window, buffer, room))
+        return *first;
     return platform::common::copyWindowText(platform::utf8(platform::windowText(hwnd(window))), buffer, room);
 }
 
 int MessageBox(Handle owner, const char *text, const char *caption, unsigned type)
 {
-    const std::string body = text ? text : "";
-    const std::string title = caption ? caption : "";
-    if (platform::hooks().messageBox && platform::hooks().messageBox(body, title, type))
+    const platform::common::MessageBoxTexts texts = platform::common::messageBoxTexts(text, caption);
+    if (platform::common::messageBoxAnswered(texts, type, platform::hooks().messageBox))
         return IDOK;
-    MessageBoxW(hwnd(owner), platform::wide(body).c_str(), platform::wide(title).c_str(), type);
+    MessageBoxW(hwnd(owner), platform::wide(texts.text).c_str(), platform::wide(texts.caption).c_str(), type);
     return IDOK;
 }
