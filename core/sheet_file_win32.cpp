@@ -3,12 +3,6 @@
 // Paths are UTF-8 outside and UTF-16 here, so any folder name works; failures get the run time's numbers.
 #include "core/data_sheet.h"
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <windows.h>
 
 #include <string>

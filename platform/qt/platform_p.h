@@ -77,8 +77,6 @@ public:
     QWidget *control(int id) const;
     // Every control in template order (frames and texts included).
     const std::vector<std::pair<int, QWidget *>> &controls() const { return controls_; }
-    // The push button Enter presses when no push button has the focus; nullptr when there is none.
-    QPushButton *defaultButton() const { return defaultButton_; }
     // Whether Tab stops at the control of that template index now. It starts as the template's
     // WS_TABSTOP; a radio button takes it when checked and loses it when unchecked, as the classic
     // control does, so that Tab enters a radio group at its checked button.
