@@ -29,11 +29,11 @@ constexpr FeatureDialog featureDialogs[] = {
     {"TARGSEC", TargetingSecurityDialog},
 };
 
-constexpr DialogProc procedureOf(std::string_view templateName)
+constexpr const FeatureDialog *featureDialog(std::string_view templateName)
 {
     for (const FeatureDialog &dialog : featureDialogs) {
         if (dialog.templateName == templateName)
-            return dialog.procedure;
+            return &dialog;
     }
     return nullptr;
 }
@@ -41,7 +41,7 @@ constexpr DialogProc procedureOf(std::string_view templateName)
 constexpr bool everyStepHasItsProcedure()
 {
     for (const char *templateName : featureDialogChain) {
-        if (!procedureOf(templateName))
+        if (!featureDialog(templateName))
             return false;
     }
     return true;
@@ -59,6 +59,6 @@ void runWizard(int weaponClass, Handle ownerWindow)
     continueWizard = 1;   // Cancel in the caliber dialog does not stop the chain
     for (const char *templateName : featureDialogChain) {
         if (continueWizard)
-            DialogBox(templateName, ownerWindow, procedureOf(templateName));
+            DialogBox(templateName, ownerWindow, featureDialog(templateName)->procedure);
     }
 }
