@@ -29,10 +29,11 @@ dev: deps
 	cmake --preset dev
 	cmake --build --preset dev -j $(JOBS)
 
+# CTest shows a skipped test only as "Skipped"; the reasons are printed after its summary.
 test: test-deps
 	cmake --preset asan
 	cmake --build --preset asan -j $(JOBS)
-	ctest --preset asan -j $(JOBS)
+	status=0; ctest --preset asan -j $(JOBS) || status=$$?; scripts/skip-reasons.sh build/asan; exit $$status
 
 bench: build
 	scripts/run-benchmarks.sh build/release

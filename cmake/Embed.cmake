@@ -1,4 +1,5 @@
-# Embeds files into a library as byte arrays, looked up by their file name (embeddedFile("varnholt.rc")).
+# Embeds files into a library as byte arrays, looked up by their file name (embeddedFile("varnholt.rc"),
+# declared in resources/embedded_files.h).
 # The generated source is rebuilt whenever one of the files changes.
 set(VARNHOLT_EMBED_SCRIPT "${CMAKE_CURRENT_LIST_DIR}/EmbedFiles.cmake")
 

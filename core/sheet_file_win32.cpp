@@ -5,12 +5,6 @@
 // ("\\?\") form; failures get the run time's numbers and German reasons.
 #include "core/data_sheet.h"
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <windows.h>
 
 #include <string>

@@ -11,25 +11,25 @@ namespace {
 
 // Texts in UTF-8; seedDesign and the data sheet turn them into code page 1252.
 constexpr ClassTemplate classTable[weaponClassCount] = {
-    // class, menu id, menu text, class name, caliber dialog,
+    // class, menu id, class name, caliber dialog,
     // legality, cost, top, barrel, under, grip, stock, weight, conceal, modes, rating, time, street index
-    {WeaponClass::HoldOut, 102, "&Hold Out", "Hold Out", "CALHO",
+    {WeaponClass::HoldOut, 102, "Hold Out", "CALHO",
      "civ", 10, "NA", "NA", "NA", "NA", "NA", 0.5, 8, "EM", 2, 1, 0.75},
-    {WeaponClass::LightPistol, 103, "&Leichte Pistole", "Leichte Pistole", "CALLP",
+    {WeaponClass::LightPistol, 103, "Leichte Pistole", "CALLP",
      "civ", 25, "free", "free", "free", "free", "NA", 1.0, 6, "HM", 3, 1, 0.8},
-    {WeaponClass::AutomaticPistol, 104, "&Automatik", "Automatik Pistole", "",
+    {WeaponClass::AutomaticPistol, 104, "Automatik Pistole", "",
      "sec", 85, "free", "free", "free", "free", "NA", 3.0, 5, "HM/SM", 5, 3, 2.0},
-    {WeaponClass::HeavyPistol, 105, "&Schwere Pistole", "Schwere Pistole", "CALHP",
+    {WeaponClass::HeavyPistol, 105, "Schwere Pistole", "CALHP",
      "civ", 35, "free", "free", "free", "free", "NA", 1.5, 5, "HM", 4, 2, 1.0},
-    {WeaponClass::SubmachineGun, 106, "&Maschinenpistole", "Maschinenpistole", "CALSMG",
+    {WeaponClass::SubmachineGun, 106, "Maschinenpistole", "CALSMG",
      "sec", 65, "free", "free", "free", "free", "free", 3.0, 4, "HM/SM", 4, 2, 1.0},
-    {WeaponClass::Shotgun, 107, "Sh&otgun", "Shotgun", "CALSH",
+    {WeaponClass::Shotgun, 107, "Shotgun", "CALSH",
      "civ", 65, "free", "free", "NA", "NA", "NA", 4.0, 2, "HM", 3, 2, 1.0},
-    {WeaponClass::SportingRifle, 108, "Sport &Gewehr", "Sportgewehr", "CALSR",
+    {WeaponClass::SportingRifle, 108, "Sportgewehr", "CALSR",
      "civ", 75, "free", "free", "free", "free", "free", 3.0, 2, "HM", 3, 2, 1.0},
-    {WeaponClass::SniperRifle, 109, "S&chaftschützengewehr", "Scharfschützengewehr", "CALSN",
+    {WeaponClass::SniperRifle, 109, "Scharfschützengewehr", "CALSN",
      "sec", 400, "free", "free", "free", "free", "free", 5.0, 0, "HM", 12, 7, 4.0},
-    {WeaponClass::AssaultRifle, 110, "Sturmgeweh&r", "Sturmgewehr", "CALAR",
+    {WeaponClass::AssaultRifle, 110, "Sturmgewehr", "CALAR",
      "mil", 80, "free", "free", "free", "free", "free", 5.0, 2, "HM/SM/AM", 5, 3, 2.0},
 };
 

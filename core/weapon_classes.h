@@ -1,4 +1,4 @@
-// The nine weapon classes: their menu items, data-sheet names, caliber dialogs and seed values, and
+// The nine weapon classes: their menu commands, data-sheet names, caliber dialogs and seed values, and
 // seedDesign, which starts every design from its class's template.
 #pragma once
 
@@ -22,7 +22,6 @@ inline constexpr int weaponClassCount = 9;
 struct ClassTemplate {
     WeaponClass weaponClass;
     int menuId;                   // the command of its item in the menu "Neue &Waffe"
-    const char *menuText;         // "&Hold Out", as the item reads
     const char *className;        // printed on the data sheet
     const char *caliberTemplate;  // dialog template name, "" for the automatic pistol
     const char *legality;

@@ -1,14 +1,13 @@
 // Fuzz target of the resource-script reader: any bytes as a script. The reader must neither crash nor
 // hang, and must give either templates or an error that names a file and a line of at least 1.
 #include "rcscript/resource_script.h"
+#include "resources/embedded_files.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
-
-std::string_view embeddedFile(std::string_view name);
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-// ---- what only tests send, post or read -------------------------------------------------------------------
+// ---- messages that tests send or post and the backends also handle, by name -------------------------------
 // By their Windows names and values. Where <windows.h> came first, its macros of the same values stand.
 #ifndef WM_NULL
 inline constexpr unsigned WM_NULL = 0x0000;
@@ -90,7 +90,7 @@ struct DialogDriver {
     bool isChecked(int id) const;                // as the user sees the control
 
     int focusedId() const;                       // id of the control with the keyboard focus, noControl for none
-    std::vector<ControlView> controls() const;   // as the accessibility interface lists them
+    std::vector<ControlView> controls() const;   // every control in the dialog's order, see ControlView
     std::string accessibleName() const;          // of the dialog window
     bool hasCaptionBar() const;
     Rect frame() const;                          // the dialog on the screen, with its window frame

@@ -4,11 +4,10 @@
 // This file holds the resource statements and the public entry; rc_reader.h names the other stages.
 #include "rcscript/resource_script.h"
 #include "rcscript/rc_reader.h"
+#include "resources/embedded_files.h"
 
 #include <algorithm>
 #include <utility>
-
-std::string_view embeddedFile(std::string_view name);
 
 namespace rc {
 

@@ -17,7 +17,6 @@
 
 /* Caliber templates CALHO, CALLP, CALHP, CALSMG, CALSH, CALSR, CALSN, CALAR: one radio button per
    caliber, numbered from 101 (three or six of them). */
-#define IDC_CALIBER_FIRST 101
 #define IDC_CALIBER_1 101
 #define IDC_CALIBER_2 102
 #define IDC_CALIBER_3 103

@@ -66,25 +66,19 @@ bool startShell()
 
 namespace {
 
-using Command = void (*)(Handle window, int commandId);
-
 struct CommandEntry {
-    int firstId;
-    int lastId;
-    Command run;
+    int id;
+    void (*run)(Handle window);
 };
 
-void exitCommand(Handle window, int) { exitWithConfirmation(window); }
-void aboutCommand(Handle window, int) { showAbout(window); }
-void showLastCommand(Handle, int) { openReportViewer(); }
-void helpCommand(Handle window, int) { showHelp(window); }
+void showLastCommand(Handle) { openReportViewer(); }
 
 // The menu's commands besides the new designs, whose commands the class table names.
 constexpr CommandEntry commandTable[] = {
-    {IDM_EXIT, IDM_EXIT, exitCommand},
-    {IDM_ABOUT, IDM_ABOUT, aboutCommand},
-    {IDM_SHOW_LAST, IDM_SHOW_LAST, showLastCommand},
-    {IDM_HELP, IDM_HELP, helpCommand},
+    {IDM_EXIT, exitWithConfirmation},
+    {IDM_ABOUT, showAbout},
+    {IDM_SHOW_LAST, showLastCommand},
+    {IDM_HELP, showHelp},
 };
 
 } // namespace
@@ -99,8 +93,8 @@ LResult mainWindowProc(Handle window, unsigned message, WParam wParam, LParam lP
             return 0;
         }
         for (const CommandEntry &entry : commandTable) {
-            if (id >= entry.firstId && id <= entry.lastId) {
-                entry.run(window, id);
+            if (id == entry.id) {
+                entry.run(window);
                 return 0;
             }
         }

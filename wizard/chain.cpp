@@ -1,29 +1,52 @@
 // wizard/chain.cpp: the dialog chain of a new design, the class's caliber dialog and then the ten
 // feature dialogs in their fixed order, each shown only while the user has not cancelled.
 #include "wizard/wizard.h"
+#include "wizard/chain.h"
 
 #include "core/weapon_classes.h"
 #include "core/weapon_design.h"
 
+#include <string_view>
+
 namespace {
 
-struct ChainStep {
-    const char *templateName;
+struct FeatureDialog {
+    std::string_view templateName;
     DialogProc procedure;
 };
 
-const ChainStep featureChain[] = {
-    {"FIREARMFEATURES", FirearmFeaturesDialog},
+// The procedure of each feature dialog; the order they run in is featureDialogChain's.
+constexpr FeatureDialog featureDialogs[] = {
     {"AMMOFEATURES", AmmoFeaturesDialog},
-    {"FIREMODE", FireModeDialog},
-    {"FIREMETHOD", FireMethodDialog},
     {"AMMOFEED", AmmoFeedDialog},
     {"AMMOLOAD", AmmoLoadDialog},
-    {"RECOILFEATURES", RecoilFeaturesDialog},
-    {"TARGSEC", TargetingSecurityDialog},
-    {"TARGETING", TargetingDialog},
     {"FINALWEPMODI", FinalModifiersDialog},
+    {"FIREARMFEATURES", FirearmFeaturesDialog},
+    {"FIREMETHOD", FireMethodDialog},
+    {"FIREMODE", FireModeDialog},
+    {"RECOILFEATURES", RecoilFeaturesDialog},
+    {"TARGETING", TargetingDialog},
+    {"TARGSEC", TargetingSecurityDialog},
 };
+
+constexpr const FeatureDialog *featureDialog(std::string_view templateName)
+{
+    for (const FeatureDialog &dialog : featureDialogs) {
+        if (dialog.templateName == templateName)
+            return &dialog;
+    }
+    return nullptr;
+}
+
+constexpr bool everyStepHasItsProcedure()
+{
+    for (const char *templateName : featureDialogChain) {
+        if (!featureDialog(templateName))
+            return false;
+    }
+    return true;
+}
+static_assert(everyStepHasItsProcedure(), "a dialog of the chain has no procedure");
 
 } // namespace
 
@@ -34,8 +57,8 @@ void runWizard(int weaponClass, Handle ownerWindow)
         DialogBox(caliberTemplate, ownerWindow, CaliberDialog);
 
     continueWizard = 1;   // Cancel in the caliber dialog does not stop the chain
-    for (const ChainStep &step : featureChain) {
+    for (const char *templateName : featureDialogChain) {
         if (continueWizard)
-            DialogBox(step.templateName, ownerWindow, step.procedure);
+            DialogBox(templateName, ownerWindow, featureDialog(templateName)->procedure);
     }
 }

@@ -33,7 +33,7 @@ bool wizardDialog(Handle dialog, unsigned message, WParam wParam, LParam lParam,
 // Caliber dialogs: one procedure for the eight templates (CALHO ... CALAR).
 bool CaliberDialog(Handle dialog, unsigned message, WParam wParam, LParam lParam);
 
-// The ten feature dialogs, in chain order.
+// The ten feature dialogs (they run in the order of featureDialogChain, wizard/chain.h).
 bool FirearmFeaturesDialog(Handle dialog, unsigned message, WParam wParam, LParam lParam);
 bool AmmoFeaturesDialog(Handle dialog, unsigned message, WParam wParam, LParam lParam);
 bool FireModeDialog(Handle dialog, unsigned message, WParam wParam, LParam lParam);

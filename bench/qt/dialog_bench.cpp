@@ -3,6 +3,7 @@
 // controls, offscreen. Prints the goal lines: template-built against hand-written, and the frame budget.
 #include "platform/qt/platform_p.h"
 #include "rcscript/resource_script.h"
+#include "resources/embedded_files.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,8 +24,6 @@
 #include <map>
 #include <optional>
 #include <string>
-
-std::string_view embeddedFile(std::string_view name);
 
 namespace {
 

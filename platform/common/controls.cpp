@@ -93,8 +93,6 @@ ControlKind controlKind(std::string_view className, std::uint32_t style)
 
 bool isPushButton(ControlKind kind) { return kind == ControlKind::PushButton || kind == ControlKind::DefaultPushButton; }
 
-bool isCheckBox(ControlKind kind) { return kind == ControlKind::CheckBox || kind == ControlKind::ThreeStateCheckBox; }
-
 bool isFrameOrLine(ControlKind kind)
 {
     return kind == ControlKind::Frame || kind == ControlKind::HorizontalLine || kind == ControlKind::VerticalLine;

@@ -55,7 +55,6 @@ std::uint32_t effectiveStyle(std::string_view className, std::uint32_t style);
 ControlKind controlKind(std::string_view className, std::uint32_t style);
 
 bool isPushButton(ControlKind kind);   // PushButton or DefaultPushButton
-bool isCheckBox(ControlKind kind);     // CheckBox or ThreeStateCheckBox
 bool isFrameOrLine(ControlKind kind);  // Frame, HorizontalLine or VerticalLine
 
 // An automatic radio button checks itself when it is chosen (and unchecks the others of its group).

@@ -1,3 +1,5 @@
+// fitIntoArea (screen_fit.h): each axis on its own, first the length shrunk to the area, then the start
+// moved so that the whole window lies inside.
 #include "platform/common/screen_fit.h"
 
 #include <algorithm>

@@ -1,6 +1,7 @@
 // The one QApplication of the program, created on first need, and the dialog font with the dialog
 // units it defines: the measures every dialog template is laid out in.
 #include "platform/qt/platform_p.h"
+#include "resources/embedded_files.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -14,8 +15,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
-
-std::string_view embeddedFile(std::string_view name);   // generated at build time
 
 namespace platform {
 

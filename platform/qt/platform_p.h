@@ -16,7 +16,7 @@
 #include "platform/common/dialog_manager.h"
 #include "platform/platform.h"
 #include "rcscript/resource_script.h"
-#include "platform/test_seam.h"   // the messages this backend handles that only tests send (WM_CLOSE, ...)
+#include "platform/test_seam.h"   // WM_CLOSE, WM_QUIT and the check states it uses, which platform.h lacks
 
 #include <QDialog>
 #include <QFont>

@@ -14,7 +14,6 @@ namespace {
 struct SeedRow {
     const char *name;
     int menuId;
-    const char *menuText;
     const char *className;        // UTF-8
     const char *sheetClassName;   // code page 1252 bytes as printed
     const char *caliberTemplate;
@@ -30,23 +29,23 @@ struct SeedRow {
 };
 
 const SeedRow seedRows[] = {
-    {"hold-out", 102, "&Hold Out", "Hold Out", "Hold Out", "CALHO",
+    {"hold-out", 102, "Hold Out", "Hold Out", "CALHO",
      "civ", 10, "NA", "NA", "NA", "NA", "NA", 0.5, 8, "EM", 2, 1, 0.75},
-    {"light pistol", 103, "&Leichte Pistole", "Leichte Pistole", "Leichte Pistole", "CALLP",
+    {"light pistol", 103, "Leichte Pistole", "Leichte Pistole", "CALLP",
      "civ", 25, "free", "free", "free", "free", "NA", 1.0, 6, "HM", 3, 1, 0.8},
-    {"automatic pistol", 104, "&Automatik", "Automatik Pistole", "Automatik Pistole", "",
+    {"automatic pistol", 104, "Automatik Pistole", "Automatik Pistole", "",
      "sec", 85, "free", "free", "free", "free", "NA", 3.0, 5, "HM/SM", 5, 3, 2.0},
-    {"heavy pistol", 105, "&Schwere Pistole", "Schwere Pistole", "Schwere Pistole", "CALHP",
+    {"heavy pistol", 105, "Schwere Pistole", "Schwere Pistole", "CALHP",
      "civ", 35, "free", "free", "free", "free", "NA", 1.5, 5, "HM", 4, 2, 1.0},
-    {"submachine gun", 106, "&Maschinenpistole", "Maschinenpistole", "Maschinenpistole", "CALSMG",
+    {"submachine gun", 106, "Maschinenpistole", "Maschinenpistole", "CALSMG",
      "sec", 65, "free", "free", "free", "free", "free", 3.0, 4, "HM/SM", 4, 2, 1.0},
-    {"shotgun", 107, "Sh&otgun", "Shotgun", "Shotgun", "CALSH",
+    {"shotgun", 107, "Shotgun", "Shotgun", "CALSH",
      "civ", 65, "free", "free", "NA", "NA", "NA", 4.0, 2, "HM", 3, 2, 1.0},
-    {"sporting rifle", 108, "Sport &Gewehr", "Sportgewehr", "Sportgewehr", "CALSR",
+    {"sporting rifle", 108, "Sportgewehr", "Sportgewehr", "CALSR",
      "civ", 75, "free", "free", "free", "free", "free", 3.0, 2, "HM", 3, 2, 1.0},
-    {"sniper rifle", 109, "S&chaftschützengewehr", "Scharfschützengewehr", "Scharfsch\xFCtzengewehr", "CALSN",
+    {"sniper rifle", 109, "Scharfschützengewehr", "Scharfsch\xFCtzengewehr", "CALSN",
      "sec", 400, "free", "free", "free", "free", "free", 5.0, 0, "HM", 12, 7, 4.0},
-    {"assault rifle", 110, "Sturmgeweh&r", "Sturmgewehr", "Sturmgewehr", "CALAR",
+    {"assault rifle", 110, "Sturmgewehr", "Sturmgewehr", "CALAR",
      "mil", 80, "free", "free", "free", "free", "free", 5.0, 2, "HM/SM/AM", 5, 3, 2.0},
 };
 
@@ -84,7 +83,6 @@ TEST(SeedDesign, StoresEveryRowOfTheClassTable)
         EXPECT_EQ(int(t.weaponClass), c);
         EXPECT_EQ(t.menuId, row.menuId);
         EXPECT_EQ(weaponClassOfCommand(t.menuId), c);
-        EXPECT_STREQ(t.menuText, row.menuText);
         EXPECT_STREQ(t.className, row.className);
         EXPECT_STREQ(t.caliberTemplate, row.caliberTemplate);
 

@@ -4,11 +4,15 @@
 // controls as child windows by their class and text, clicks them, types into the edit fields key by key,
 // ends a dialog with OK, Enter, Esc or its close box, and after each design compares waffe.txt byte for
 // byte with the sheet expected for those choices. The editor and the HTML viewer are a recorder program
-// in the Wine prefix (arg_recorder.exe); every start of it is checked for its one argument.
+// in the Wine prefix (arg_recorder.exe); every start of it is checked for its one argument. The feature
+// dialogs that a design passes with a plain OK come in the order of wizard/chain.h, each found by the
+// caption its template in the program file carries.
 //
 //   windows_driver.exe PROGRAM.exe EXPECTED_SHEETS_FOLDER
 //
 // Exit code 0 when everything held, 1 when something failed; every failure is printed.
+#include "wizard/chain.h"
+
 #include <windows.h>
 
 #include <cstdarg>
@@ -690,21 +694,64 @@ Step ok(const wchar_t *caption, std::vector<Click> clicks = {}, std::vector<Type
     return Step{caption, std::move(clicks), std::move(typed), Ending::Ok};
 }
 
+// The caption of one of the program's dialog templates, read from the DIALOG resource in its program file
+// as the system hands it out; empty when the file has no such template.
+std::wstring templateCaption(const char *templateName)
+{
+    HMODULE file = LoadLibraryExW(programPath.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    if (file == nullptr)
+        return std::wstring();
+    std::wstring caption;
+    const std::wstring name(templateName, templateName + std::strlen(templateName));
+    HRSRC found = FindResourceW(file, name.c_str(), RT_DIALOG);
+    const auto *words = found ? static_cast<const WORD *>(LockResource(LoadResource(file, found))) : nullptr;
+    if (words != nullptr) {
+        // A DLGTEMPLATE: style, extended style, control count, x, y, width and height (9 words); a
+        // DLGTEMPLATEEX starts with 1, 0xFFFF and has 13. Then the menu and the class, each a string or
+        // 0xFFFF and a number, then the caption.
+        const WORD *at = words + (words[1] == 0xFFFF ? 13 : 9);
+        for (int field = 0; field < 2; ++field) {
+            if (*at == 0xFFFF) {
+                at += 2;
+            } else {
+                while (*at != 0)
+                    ++at;
+                ++at;
+            }
+        }
+        caption = reinterpret_cast<const wchar_t *>(at);
+    }
+    FreeLibrary(file);
+    return caption;
+}
+
+// The feature dialogs' captions in the chain's order.
+const std::vector<std::wstring> &chainCaptions()
+{
+    static const std::vector<std::wstring> captions = [] {
+        std::vector<std::wstring> result;
+        for (const char *templateName : featureDialogChain) {
+            result.push_back(templateCaption(templateName));
+            if (result.back().empty())
+                abortRun(std::string("no dialog template ") + templateName + " in the program file");
+        }
+        return result;
+    }();
+    return captions;
+}
+
 // Every dialog of a full chain after the caliber dialog, a plain OK each, up to the one named.
 std::vector<Step> plainOks(std::vector<Step> chosen, const wchar_t *last = L"EndModifikatoren")
 {
-    const wchar_t *chain[] = {L"Feuerwaffen - Features", L"Munitions Features", L"Feuermodus", L"Fireing Method",
-                              L"Munitions Zufuhr",       L"Munitions Einfuhr",  L"Rückstoß Features",
-                              L"Zielerfassung und Sicherheit", L"Zielerfassung", L"EndModifikatoren"};
     std::vector<Step> steps;
-    for (const wchar_t *caption : chain) {
-        Step step = ok(caption);
+    for (const std::wstring &caption : chainCaptions()) {
+        Step step = ok(caption.c_str());
         for (const Step &choice : chosen) {
-            if (std::wstring(choice.caption) == caption)
+            if (choice.caption == caption)
                 step = choice;
         }
         steps.push_back(step);
-        if (std::wstring(caption) == last)
+        if (caption == last)
             break;
     }
     return steps;

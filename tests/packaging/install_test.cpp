@@ -1,8 +1,8 @@
 // The install rules and the Debian package, checked on the build tree the tests run from: what lands
 // under the prefix, that the desktop entry and the metainfo pass the desktop's own validators, that the
 // package carries the same files with dependencies computed from the program's libraries and passes
-// Debian's own checker, and, as root, that apt installs it, the installed program runs and finds its
-// help and manual page, and apt removes it all again.
+// Debian's own checker, and, as root on a machine meant for it, that apt installs it, the installed
+// program runs and finds its help and manual page, and apt removes it all again.
 #include "shell/shell.h"
 
 #include <gtest/gtest.h>
@@ -628,11 +628,26 @@ struct MachineLock {
     }
 };
 
+// Whether this machine is meant to have the package installed into its own system by a test: a CI machine
+// (CI=true, as CI services and .ci/run set it) or one where VARNHOLT_SYSTEM_INSTALL=1 says so. Anywhere
+// else the test leaves the system alone, root or not.
+bool machineIsMeantForInstalling()
+{
+    auto is = [](const char *name, const char *value) {
+        const char *set = std::getenv(name);
+        return set && std::strcmp(set, value) == 0;
+    };
+    return is("CI", "true") || is("VARNHOLT_SYSTEM_INSTALL", "1");
+}
+
 // The package is built only when it can be installed.
 class SystemInstall : public DebianPackage {
 protected:
     void SetUp() override
     {
+        if (!machineIsMeantForInstalling())
+            GTEST_SKIP() << "installs the package into this system with apt, so it runs only where CI=true (as "
+                            "CI runs) or VARNHOLT_SYSTEM_INSTALL=1 is set; not installed";
         if (geteuid() != 0)
             GTEST_SKIP() << "installing the package into the system needs root (CI runs as root); not installed";
         for (const char *tool : {"apt-get", "dpkg-query", "man", "Xvfb", "xdotool", "timeout"}) {

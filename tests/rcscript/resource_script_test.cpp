@@ -1,14 +1,13 @@
 // Tests of the resource-script reader: the statements and the styles they imply, the preprocessor,
 // menus and icons, and the line and message of every kind of broken script.
 #include "rcscript/resource_script.h"
+#include "resources/embedded_files.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <map>
 #include <string>
-
-std::string_view embeddedFile(std::string_view name);
 
 namespace {
 

@@ -6,8 +6,7 @@
 #include <string_view>
 
 #include "tests/resources/compiled_resources.h"
-
-std::string_view embeddedFile(std::string_view name);   // generated at build time
+#include "resources/embedded_files.h"
 
 namespace {
 

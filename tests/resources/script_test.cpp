@@ -46,22 +46,22 @@ TEST(ShippedScript, MenuAndIcon)
 }
 
 // The class table is the one source of the new designs' commands: the menu's "Neue &Waffe" must list
-// its classes in order, by their ids and texts, and nothing else.
+// its classes' commands in order, and nothing else (the items' texts stand in the menu table).
 TEST(ShippedScript, TheNewWeaponMenuIsTheClassTable)
 {
     const ResourceScript *script = shippedScript();
     ASSERT_NE(script, nullptr);
     const MenuTemplate *menu = script->menu("Menu");
     ASSERT_NE(menu, nullptr);
-    std::vector<std::string> items;
+    std::vector<int> items;
     for (const MenuItemTemplate &popup : menu->items)
         if (popup.text == "Neue &Waffe")
             for (const MenuItemTemplate &item : popup.items)
                 if (!item.separator)
-                    items.push_back(std::to_string(item.id) + " " + item.text);
-    std::vector<std::string> classes;
+                    items.push_back(item.id);
+    std::vector<int> classes;
     for (int c = 1; c <= weaponClassCount; ++c)
-        classes.push_back(std::to_string(classTemplate(c).menuId) + " " + classTemplate(c).menuText);
+        classes.push_back(classTemplate(c).menuId);
     EXPECT_EQ(items, classes);
 }
 

@@ -16,6 +16,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -28,6 +29,9 @@
 
 #ifdef _WIN32
 #include "platform/win32/test_seam_win32.h"
+#else
+#include <cerrno>
+#include <sys/wait.h>
 #endif
 
 namespace shelltest {
@@ -169,6 +173,7 @@ protected:
 
     void TearDown() override
     {
+        waitForStartedPrograms();
         if (!windowClosed_ && mainWindowHandle) {
             DestroyWindow(mainWindowHandle);
             Msg message;
@@ -203,6 +208,9 @@ protected:
         htmlViewer_ = std::make_unique<testsupport::FileTypeHandler>(".html", empty / "fehlt.exe");
     }
 
+    // Windows' shell starts the viewers apart from the program, which watches none of them.
+    void waitForStartedPrograms() {}
+
     void restoreViewers()
     {
         seam::setWindowsDirectory("");
@@ -232,6 +240,30 @@ protected:
     }
 
     void restoreViewers() { testsupport::setEnvironment("PATH", oldPath_); }
+
+    // Runs the event loop until every program the test started has ended and its watch has taken its
+    // end, so that no opener of this test runs on in a folder that is gone and reports its failure into
+    // the next test. The watches alone reap the test's children: none left means none watched.
+    void waitForStartedPrograms()
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        for (;;) {
+            siginfo_t ended{};
+            if (waitid(P_ALL, 0, &ended, WEXITED | WNOHANG | WNOWAIT) != 0) {
+                if (errno == EINTR)
+                    continue;
+                EXPECT_EQ(errno, ECHILD) << std::strerror(errno);
+                break;
+            }
+            if (std::chrono::steady_clock::now() > deadline) {
+                ADD_FAILURE() << "a program the test started is still running or was never reaped";
+                break;
+            }
+            seam::processEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        seam::processEvents();
+    }
 #endif
 
     // Every finished start of the viewer so far: the argument lists.

@@ -1,12 +1,6 @@
 // tests/support/record_arguments.exe: the Windows tests' stand-in for the programs Varnholt starts (the
 // text editor, the help viewer). It writes its arguments as Windows hands them over (CommandLineToArgvW),
 // one UTF-8 line each, into "<process id>.call" in the folder that VARNHOLT_RECORD_DIR names, and ends.
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <windows.h>
 #include <shellapi.h>
 

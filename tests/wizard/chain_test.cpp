@@ -10,10 +10,7 @@ namespace {
 
 using ChainTest = WizardTest;
 
-const std::vector<std::string> tenFeatureDialogs = {
-    "FIREARMFEATURES", "AMMOFEATURES", "FIREMODE", "FIREMETHOD", "AMMOFEED",
-    "AMMOLOAD", "RECOILFEATURES", "TARGSEC", "TARGETING", "FINALWEPMODI",
-};
+const std::vector<std::string> tenFeatureDialogs(featureDialogChain.begin(), featureDialogChain.end());
 
 std::vector<DialogStep> allOk(std::vector<std::string> names)
 {
@@ -45,10 +42,12 @@ TEST_F(ChainTest, EachClassOpensItsOwnCaliberDialogFirst)
     }
 }
 
+// The one place the order stands apart from the chain's own list: what the user meets, as fixed.
 TEST_F(ChainTest, OkEverywhereShowsAllTenFeatureDialogsInOrder)
 {
     std::vector<DialogStep> steps = {ok("CALSMG")};
-    for (const DialogStep &step : allOk(tenFeatureDialogs))
+    for (const DialogStep &step : allOk({"FIREARMFEATURES", "AMMOFEATURES", "FIREMODE", "FIREMETHOD", "AMMOFEED",
+                                         "AMMOLOAD", "RECOILFEATURES", "TARGSEC", "TARGETING", "FINALWEPMODI"}))
         steps.push_back(step);
     runChain(5, steps);
     EXPECT_EQ(int(continueWizard), 1);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/test_seam.h"
+#include "wizard/chain.h"
 #include "wizard/wizard.h"
 
 #include "core/cp1252.h"
@@ -67,16 +68,6 @@ inline void perform(seam::DialogDriver &driver, const DialogStep &step)
         driver.click(IDOK);
 }
 
-// The ten feature dialogs in chain order.
-inline const std::vector<std::string> &featureTemplates()
-{
-    static const std::vector<std::string> names = {
-        "FIREARMFEATURES", "AMMOFEATURES", "FIREMODE", "FIREMETHOD", "AMMOFEED",
-        "AMMOLOAD", "RECOILFEATURES", "TARGSEC", "TARGETING", "FINALWEPMODI",
-    };
-    return names;
-}
-
 // Every dialog of a full chain for the class: its caliber dialog (none for class 3), then the ten.
 inline std::vector<std::string> chainTemplates(int weaponClass)
 {
@@ -84,8 +75,7 @@ inline std::vector<std::string> chainTemplates(int weaponClass)
     const char *caliber = classTemplate(weaponClass).caliberTemplate;
     if (caliber[0] != '\0')
         names.push_back(caliber);
-    const auto &features = featureTemplates();
-    names.insert(names.end(), features.begin(), features.end());
+    names.insert(names.end(), featureDialogChain.begin(), featureDialogChain.end());
     return names;
 }
 
