@@ -1,7 +1,8 @@
 // Fuzz target of the data-sheet writer: a design record with any bytes in every text, any class number,
 // and any values in the numbers (NaN, infinities, the largest and the tiniest reals included). The sheet
-// must be the 24 labelled lines in their order, every text unchanged, every number well formed and close
-// to its value, each line ended by CR LF and nothing after the last.
+// must be the 24 labelled lines in their order, every text unchanged but for its line breaks (each run of
+// them one blank), every number well formed and close to its value, each line ended by CR LF and nothing
+// after the last.
 #include "core/cp1252.h"
 #include "core/data_sheet.h"
 #include "core/weapon_classes.h"
@@ -119,6 +120,21 @@ void checkReal(std::string_view text, double value, int width, int decimals)
         fail("a number far from its value", text);
 }
 
+// A text as the sheet carries it: each run of CR and LF in it is one blank, so that no field adds or
+// splits a line.
+std::string asWritten(std::string_view text)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool lineBreak = text[i] == '\r' || text[i] == '\n';
+        if (!lineBreak)
+            out.push_back(text[i]);
+        else if (i == 0 || (text[i - 1] != '\r' && text[i - 1] != '\n'))
+            out.push_back(' ');
+    }
+    return out;
+}
+
 // Walks the sheet front to back.
 struct Reader {
     std::string_view sheet;
@@ -187,12 +203,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     Reader r{sheet};
     r.expect("Typ           : ", "the type label");
-    r.expect(className, "the class name");
+    r.expect(asWritten(className), "the class name");
     r.expect("(", "the legality's bracket");
-    r.expect(d.legality.view(), "the legality");
+    r.expect(asWritten(d.legality.view()), "the legality");
     r.expect(")\r\n", "the legality's closing bracket");
     r.expect("Modus         : ", "the fire-mode label");
-    r.expect(d.fireModes.view(), "the fire modes");
+    r.expect(asWritten(d.fireModes.view()), "the fire modes");
     r.expect("\r\nTarn          : ", "the concealability label");
     r.integer(d.concealability, "\r\n");
     r.expect("Gewicht       : ", "the weight label");
@@ -200,27 +216,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     r.expect("Munition      : ", "the ammunition label");
     r.integer(d.ammoCapacity, "\r\n");
     r.expect("Kaliber       : ", "the caliber label");
-    r.expect(d.caliber.view(), "the caliber");
+    r.expect(asWritten(d.caliber.view()), "the caliber");
     r.expect("\r\nDesign Kosten : ", "the design-cost label");
     r.integer(d.designCost, "\r\n");
     r.expect("Kosten        : ", "the price label");
     checkReal(r.upTo(" =Y=\r\n"), d.price, 6, 0);
     r.expect("Extras        : ", "the extras label");
-    r.expect(d.extras.view(), "the extras");
+    r.expect(asWritten(d.extras.view()), "the extras");
     r.expect("\r\n"_cp + "Freie Plätze"_cp + "\r\n", "the slot heading");
     r.expect("    Top       : ", "the top-slot label");
-    r.expect(d.slotTop.view(), "the top slot");
+    r.expect(asWritten(d.slotTop.view()), "the top slot");
     r.expect("\r\n    Under     : ", "the under-slot label");
-    r.expect(d.slotUnder.view(), "the under slot");
+    r.expect(asWritten(d.slotUnder.view()), "the under slot");
     r.expect("\r\n    Grip      : ", "the grip-slot label");
-    r.expect(d.slotGrip.view(), "the grip slot");
+    r.expect(asWritten(d.slotGrip.view()), "the grip slot");
     r.expect("\r\n    Stock     : ", "the stock-slot label");
-    r.expect(d.slotStock.view(), "the stock slot");
+    r.expect(asWritten(d.slotStock.view()), "the stock slot");
     r.expect("\r\n    Barrel    : ", "the barrel-slot label");
-    r.expect(d.slotBarrel.view(), "the barrel slot");
+    r.expect(asWritten(d.slotBarrel.view()), "the barrel slot");
     r.expect("\r\n\r\n\r\n"_cp + "Verfügbarkeit : "_cp, "two empty lines and the availability label");
     r.integer(d.availabilityRating, "/");
-    r.expect(d.availabilityTimeText.view(), "the availability time");
+    r.expect(asWritten(d.availabilityTimeText.view()), "the availability time");
     r.expect("\r\n"_cp + "Straßenindex : "_cp, "the street-index label");
     checkReal(r.upTo("\r\n"), d.streetIndex, 4, 2);
     r.expect("\r\n"_cp + "Den Spielleitern steht es frei die Werte für ihre Kampange\r\n"_cp +
