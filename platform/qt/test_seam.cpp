@@ -543,18 +543,24 @@ void processEvents()
 
 // ---- what only the Qt edition is tested for ---------------------------------------------------------------
 
-Image controlImage(const DialogDriver &driver, int id)
+namespace {
+
+// A widget as it is drawn now; empty for none.
+Image imageOf(QWidget *widget)
 {
-    QWidget *control = controlOf(driver, id);
-    if (!control)
+    if (!widget)
         return Image{};
-    const QImage picture = control->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage picture = widget->grab().toImage().convertToFormat(QImage::Format_ARGB32);
     Image image{picture.width(), picture.height(), {}};
     for (int y = 0; y < picture.height(); ++y)
         for (int x = 0; x < picture.width(); ++x)
             image.pixels.push_back(picture.pixel(x, y));
     return image;
 }
+
+} // namespace
+
+Image controlImage(const DialogDriver &driver, int id) { return imageOf(controlOf(driver, id)); }
 
 namespace {
 
@@ -620,6 +626,48 @@ int openMenuBarPopup(Handle window)
         if (action->menu() && action->menu()->isVisible())
             return titleIndex(bar, action);
     return -1;
+}
+
+namespace {
+
+QMenu *openPopup(Handle window)
+{
+    QMenuBar *bar = menuBarOf(window);
+    if (bar)
+        for (QAction *action : bar->actions())
+            if (action->menu() && action->menu()->isVisible())
+                return action->menu();
+    return nullptr;
+}
+
+// The actions of a menu bar or menu without its separators.
+QList<QAction *> entries(const QWidget *menu)
+{
+    QList<QAction *> found;
+    for (QAction *action : menu->actions())
+        if (!action->isSeparator())
+            found.push_back(action);
+    return found;
+}
+
+} // namespace
+
+Image menuBarImage(Handle window) { return imageOf(menuBarOf(window)); }
+
+Image openPopupImage(Handle window) { return imageOf(openPopup(window)); }
+
+Rect menuBarTitleRect(Handle window, int title)
+{
+    QMenuBar *bar = menuBarOf(window);
+    const QList<QAction *> titles = bar ? entries(bar) : QList<QAction *>();
+    return title >= 0 && title < titles.size() ? rectOf(bar->actionGeometry(titles[title])) : Rect{};
+}
+
+Rect popupItemRect(Handle window, int item)
+{
+    QMenu *menu = openPopup(window);
+    const QList<QAction *> items = menu ? entries(menu) : QList<QAction *>();
+    return item >= 0 && item < items.size() ? rectOf(menu->actionGeometry(items[item])) : Rect{};
 }
 
 std::vector<int> windowIconSizes(Handle window)
