@@ -127,6 +127,9 @@ struct ShownMessageBox {
     unsigned type = 0;
 };
 std::vector<ShownMessageBox> shownMessageBoxes();
+// Shows a real message box through MessageBox (OK only, owned by owner) and closes it again: its push
+// buttons as DialogDriver::controls lists a dialog's (rectangles in the box's client area).
+std::vector<ControlView> messageBoxButtons(Handle owner);
 
 // Window state as the user sees it.
 bool isEnabled(Handle window);

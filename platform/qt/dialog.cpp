@@ -150,34 +150,22 @@ protected:
     }
 };
 
-// The push buttons of a dialog draw their labels in one font: the dialog's, or a smaller one of the same
-// family when a label would not fit inside its face with room to spare ("Abbrechen" on the narrow
-// standard buttons), down to a size that stays readable. The room is the face inside the bevel less one
-// horizontal dialog unit on each side.
+// The push buttons of a dialog draw their labels in the one push-button font (pushButtonFont), which
+// also holds their own labels.
 void fitPushButtonLabels(TemplateDialog &dialog)
 {
     std::vector<QPushButton *> buttons;
+    std::vector<common::ButtonFace> faces;
     for (const auto &[id, control] : dialog.controls())
-        if (auto *button = qobject_cast<QPushButton *>(control))
+        if (auto *button = qobject_cast<QPushButton *>(control)) {
             buttons.push_back(button);
+            faces.push_back(common::ButtonFace{button->width(), button->text().toStdString()});
+        }
     if (buttons.empty())
         return;
-    const int margin = (baseUnits(dialog.font()).width() + 3) / 4;
-    QFont font = dialog.font();
-    auto fits = [&](const QFont &candidate) {
-        const QFontMetrics metrics(candidate);
-        for (QPushButton *button : buttons) {
-            const int bevel = button->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
-            if (metrics.horizontalAdvance(withoutAccessKeys(button->text())) + 2 * (bevel + margin) > button->width())
-                return false;
-        }
-        return true;
-    };
-    while (font.pixelSize() > 9 && !fits(font))
-        font.setPixelSize(font.pixelSize() - 1);
-    if (font != dialog.font())
-        for (QPushButton *button : buttons)
-            button->setFont(font);
+    const QFont font = pushButtonFont(dialog.font(), faces);
+    for (QPushButton *button : buttons)
+        button->setFont(font);
 }
 
 // The top-left corner of the owner's client area on the screen (below its menu bar).
@@ -758,9 +746,13 @@ int MessageBox(Handle owner, const char *text, const char *caption, unsigned typ
     QWidget *returnTo = ownerWindow ? ownerWindow : QApplication::activeWindow();
     QMessageBox box(icon, QString::fromUtf8(title.c_str()), QString::fromUtf8(body.c_str()), QMessageBox::Ok,
                     ownerWindow);
-    // The style's icons on standard buttons (a green arrow on OK) are on no button of the dialogs.
-    for (QAbstractButton *button : box.buttons())
+    // The style's icons on standard buttons (a green arrow on OK) are on no button of the dialogs, and the
+    // labels are drawn in the dialogs' push-button font.
+    const QFont buttonFont = platform::pushButtonFont(platform::dialogFont());
+    for (QAbstractButton *button : box.buttons()) {
         button->setIcon(QIcon());
+        button->setFont(buttonFont);
+    }
     box.exec();
     platform::giveBackFocus(returnTo);
     return IDOK;

@@ -11,6 +11,7 @@
 // and close box, the accessibility bridge, the clipboard, message boxes (QMessageBox), starting programs.
 #pragma once
 
+#include "platform/common/button_font.h"
 #include "platform/common/controls.h"
 #include "platform/platform.h"
 #include "rcscript/resource_script.h"
@@ -52,6 +53,12 @@ inline Handle handle(QWidget *widget) { return reinterpret_cast<Handle>(widget);
 // The font of every dialog: fixed, so that the dialog units and thus the fixed template sizes give the
 // same pixels on every machine, and large enough that every text of the script fits its control.
 QFont dialogFont();
+
+// The font every push button draws its label in, in the dialogs of that font and in the message boxes
+// (with dialogFont()): the dialog's, at the one size common::pushButtonTextSize gives for the standard
+// faces and the faces given here (a dialog's own buttons), the bevel and one horizontal dialog unit free
+// on each side.
+QFont pushButtonFont(const QFont &dialogFont, const std::vector<common::ButtonFace> &faces = {});
 
 // The classic base units of a font: x = average width of "A".."Z" "a".."z" (rounded), y = its height.
 // Measured once per font.

@@ -698,6 +698,36 @@ public:
 
 } // namespace
 
+std::vector<ControlView> messageBoxButtons(Handle owner)
+{
+    platform::ensureApplication();
+    std::vector<ControlView> views;
+    auto saved = platform::hooks().messageBox;
+    platform::hooks().messageBox = [&views](const std::string &, const std::string &, unsigned) {
+        QTimer::singleShot(0, [&views] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            for (QAbstractButton *button : box->buttons()) {
+                ControlView view;
+                view.role = "push button";
+                view.name = platform::withoutAccessKeys(button->text()).toStdString();
+                view.rect = rectOf(QRect(button->mapTo(box, QPoint(0, 0)), button->size()));
+                const QSize need = textNeed(button);
+                view.textWidth = need.width();
+                view.textHeight = need.height();
+                view.fontHeight = QFontInfo(button->font()).pixelSize();
+                views.push_back(view);
+            }
+            box->done(QMessageBox::Ok);
+        });
+        return false;
+    };
+    MessageBox(owner, "Text", "Titel", MB_OK);
+    platform::hooks().messageBox = saved;
+    return views;
+}
+
 std::vector<std::string> messageBoxButtonsWithIcons(Handle owner)
 {
     platform::ensureApplication();
