@@ -2,6 +2,7 @@
 // (GetDlgItem, SendMessage with BM_GETCHECK, GetWindowText) and the message box.
 #include "platform/qt/platform_p.h"
 
+#include "platform/common/title_bar.h"
 #include "resources/win_styles.h"
 
 #include <QAbstractButton>
@@ -200,12 +201,21 @@ TemplateDialog::TemplateDialog(const DialogTemplate &dialogTemplate, DialogProc 
 
 QSize TemplateDialog::setUpWindow(const std::vector<common::Control> &controls)
 {
-    const bool hasCaption = (template_.style & WS_CAPTION) == WS_CAPTION || !template_.caption.empty();
-    if (hasCaption)
-        setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                       Qt::WindowCloseButtonHint);
-    else
+    // The title bar offers what the style gives (the templates' WS_CAPTION | WS_SYSMENU | DS_MODALFRAME:
+    // the title and the close box, no minimise, no maximise), told to every platform plugin alike.
+    const common::TitleBar bar = common::dialogTitleBar(template_.style, !template_.caption.empty());
+    if (bar.caption) {
+        Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+        if (bar.close)
+            flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+        if (bar.minimise)
+            flags |= Qt::WindowMinimizeButtonHint;
+        if (bar.maximise)
+            flags |= Qt::WindowMaximizeButtonHint;
+        setWindowFlags(flags);
+    } else {
         setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    }
 
     QFont font = dialogFont();
     if (!template_.fontName.empty()) {

@@ -306,6 +306,21 @@ bool DialogDriver::hasCaptionBar() const
     return target && !(target->windowFlags() & Qt::FramelessWindowHint) && (target->windowFlags() & Qt::WindowTitleHint);
 }
 
+TitleBarView DialogDriver::titleBar() const
+{
+    QWidget *target = platform::widget(dialog);
+    QWindow *window = target ? target->windowHandle() : nullptr;
+    if (!window)
+        return TitleBarView{};
+    const Qt::WindowFlags flags = window->flags();
+    if ((flags & Qt::FramelessWindowHint) || !(flags & Qt::WindowTitleHint))
+        return TitleBarView{};
+    if (!(flags & Qt::CustomizeWindowHint))   // the window manager's choice: the full set
+        return TitleBarView{true, true, true};
+    return TitleBarView{flags.testFlag(Qt::WindowCloseButtonHint), flags.testFlag(Qt::WindowMinimizeButtonHint),
+                        flags.testFlag(Qt::WindowMaximizeButtonHint)};
+}
+
 Rect DialogDriver::frame() const
 {
     QWidget *target = platform::widget(dialog);

@@ -403,6 +403,14 @@ bool DialogDriver::hasCaptionBar() const
     return (GetWindowLongW(dialogWindow(*this), GWL_STYLE) & WS_CAPTION) == WS_CAPTION;
 }
 
+TitleBarView DialogDriver::titleBar() const
+{
+    const LONG style = GetWindowLongW(dialogWindow(*this), GWL_STYLE);
+    if ((style & WS_CAPTION) != WS_CAPTION)
+        return TitleBarView{};
+    return TitleBarView{(style & WS_SYSMENU) != 0, (style & WS_MINIMIZEBOX) != 0, (style & WS_MAXIMIZEBOX) != 0};
+}
+
 Rect DialogDriver::frame() const { return windowFrame(dialog); }
 
 Rect DialogDriver::client() const { return clientArea(dialog); }
