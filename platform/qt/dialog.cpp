@@ -3,6 +3,7 @@
 #include "platform/qt/platform_p.h"
 
 #include "platform/common/title_bar.h"
+#include "platform/qt/caption_bar.h"
 #include "resources/win_styles.h"
 
 #include <QAbstractButton>
@@ -203,8 +204,12 @@ QSize TemplateDialog::setUpWindow(const std::vector<common::Control> &controls)
 {
     // The title bar offers what the style gives (the templates' WS_CAPTION | WS_SYSMENU | DS_MODALFRAME:
     // the title and the close box, no minimise, no maximise), told to every platform plugin alike.
+    // Where the plugin's own title bar shows boxes regardless (Wayland), the dialog draws its own.
     const common::TitleBar bar = common::dialogTitleBar(template_.style, !template_.caption.empty());
-    if (bar.caption) {
+    const bool ownCaptionBar = bar.caption && CaptionBar::wanted();
+    if (ownCaptionBar) {
+        setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    } else if (bar.caption) {
         Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
         if (bar.close)
             flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
@@ -229,7 +234,12 @@ QSize TemplateDialog::setUpWindow(const std::vector<common::Control> &controls)
     // A dialog without a caption bar is still named, by its first text, for screen readers.
     setWindowTitle(qText(template_.caption.empty() ? common::nameWithoutCaption(controls) : template_.caption));
     setObjectName(qText(template_.name));
-    setFixedSize(dialogUnitsToPixels(0, 0, template_.width, template_.height, base).size());
+    const QSize client = dialogUnitsToPixels(0, 0, template_.width, template_.height, base).size();
+    if (ownCaptionBar) {
+        captionBar_ = new CaptionBar(this, bar.close);
+        captionBar_->setGeometry(0, 0, client.width(), captionBar_->height());
+    }
+    setFixedSize(client + QSize(0, clientTop()));
     return base;
 }
 
@@ -369,7 +379,7 @@ void TemplateDialog::buildControl(const ControlTemplate &control, QSize base)
     widget->setFocusPolicy(!interactive ? Qt::NoFocus : tabStop ? Qt::StrongFocus : Qt::ClickFocus);
     if (control.style & WS_DISABLED)
         widget->setEnabled(false);
-    widget->setGeometry(dialogUnitsToPixels(control.x, control.y, control.width, control.height, base));
+    widget->setGeometry(dialogUnitsToPixels(control.x, control.y, control.width, control.height, base).translated(0, clientTop()));
     if (auto *button = qobject_cast<QAbstractButton *>(widget)) {
         const int id = control.id;
         connect(button, &QAbstractButton::clicked, this, [this, id] { command(id); });

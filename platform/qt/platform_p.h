@@ -12,6 +12,7 @@
 #pragma once
 
 #include "platform/common/button_font.h"
+#include "platform/qt/caption_bar.h"
 #include "platform/common/controls.h"
 #include "platform/platform.h"
 #include "rcscript/resource_script.h"
@@ -93,6 +94,11 @@ public:
     // A radio button's check changed (by the user or BM_SETCHECK): moves the group's tab stop.
     void radioChecked(QWidget *radio, bool checked);
 
+    // The title bar the dialog draws itself (see CaptionBar), nullptr where the window system draws it;
+    // the template's client area starts below it.
+    CaptionBar *captionBar() const { return captionBar_; }
+    int clientTop() const { return captionBar_ ? captionBar_->height() : 0; }
+
     // Delivers a message to the dialog procedure; answers what it answers.
     bool send(unsigned message, WParam wParam, LParam lParam);
     void end(int result);
@@ -128,6 +134,7 @@ private:
     std::vector<std::pair<int, QWidget *>> controls_;
     std::vector<bool> tabStops_;   // by template index
     QPushButton *defaultButton_ = nullptr;
+    CaptionBar *captionBar_ = nullptr;
     bool ended_ = false;
     int endResult_ = 0;
 };

@@ -303,11 +303,15 @@ std::string DialogDriver::accessibleName() const
 bool DialogDriver::hasCaptionBar() const
 {
     QWidget *target = platform::widget(dialog);
+    if (platform::TemplateDialog *own = platform::templateDialog(dialog); own && own->captionBar())
+        return true;
     return target && !(target->windowFlags() & Qt::FramelessWindowHint) && (target->windowFlags() & Qt::WindowTitleHint);
 }
 
 TitleBarView DialogDriver::titleBar() const
 {
+    if (platform::TemplateDialog *own = platform::templateDialog(dialog); own && own->captionBar())
+        return TitleBarView{own->captionBar()->hasCloseBox(), false, false};   // the one it draws itself
     QWidget *target = platform::widget(dialog);
     QWindow *window = target ? target->windowHandle() : nullptr;
     if (!window)
