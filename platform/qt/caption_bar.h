@@ -20,7 +20,8 @@ public:
     // The bar's height for windows of this font.
     static int heightFor(const QFont &font);
 
-    bool hasCloseBox() const { return close_ != nullptr; }
+    // The close box; nullptr for a bar without one.
+    QToolButton *closeBox() const { return close_; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -32,6 +32,7 @@
 #include <QStyleFactory>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QWindow>
 
 namespace seam {
@@ -179,6 +180,12 @@ void DialogDriver::pressKey(Key key, unsigned modifiers)
 
 void DialogDriver::clickCloseBox()
 {
+    // A click on the close box the dialog draws itself (Wayland); else the window manager's close request.
+    if (platform::TemplateDialog *own = platform::templateDialog(dialog); own && own->captionBar()) {
+        if (QWidget *box = own->captionBar()->closeBox())
+            QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, box->rect().center());
+        return;
+    }
     if (QWidget *target = platform::widget(dialog))
         target->close();
 }
@@ -311,7 +318,7 @@ bool DialogDriver::hasCaptionBar() const
 TitleBarView DialogDriver::titleBar() const
 {
     if (platform::TemplateDialog *own = platform::templateDialog(dialog); own && own->captionBar())
-        return TitleBarView{own->captionBar()->hasCloseBox(), false, false};   // the one it draws itself
+        return TitleBarView{own->captionBar()->closeBox() != nullptr, false, false};   // the one it draws itself
     QWidget *target = platform::widget(dialog);
     QWindow *window = target ? target->windowHandle() : nullptr;
     if (!window)
