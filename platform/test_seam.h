@@ -73,6 +73,11 @@ inline constexpr int noControl = INT_MIN;
 enum class Key { Tab, Up, Down, Left, Right, Space, Enter, Escape, F4 };
 enum KeyModifier : unsigned { NoModifier = 0, ShiftModifier = 1, ControlModifier = 2, AltModifier = 4 };
 
+// The boxes a window's title bar offers; none without a title bar.
+struct TitleBarView {
+    bool close = false, minimise = false, maximise = false;
+};
+
 // An open modal dialog as a test sees it.
 struct DialogDriver {
     Handle dialog = nullptr;
@@ -93,6 +98,7 @@ struct DialogDriver {
     std::vector<ControlView> controls() const;   // every control in the dialog's order, see ControlView
     std::string accessibleName() const;          // of the dialog window
     bool hasCaptionBar() const;
+    TitleBarView titleBar() const;               // the boxes of its title bar, as the window system is told
     Rect frame() const;                          // the dialog on the screen, with its window frame
     Rect client() const;                         // its client area on the screen
     int baseUnitX() const;                       // the dialog font's base units in pixels
@@ -127,6 +133,9 @@ struct ShownMessageBox {
     unsigned type = 0;
 };
 std::vector<ShownMessageBox> shownMessageBoxes();
+// Shows a real message box through MessageBox (OK only, owned by owner) and closes it again: its push
+// buttons as DialogDriver::controls lists a dialog's (rectangles in the box's client area).
+std::vector<ControlView> messageBoxButtons(Handle owner);
 
 // Window state as the user sees it.
 bool isEnabled(Handle window);

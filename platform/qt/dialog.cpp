@@ -3,6 +3,8 @@
 #include "platform/qt/platform_p.h"
 
 #include "platform/common/call_checks.h"
+#include "platform/common/title_bar.h"
+#include "platform/qt/caption_bar.h"
 #include "resources/win_styles.h"
 
 #include <QAbstractButton>
@@ -168,34 +170,22 @@ protected:
     }
 };
 
-// The push buttons of a dialog draw their labels in one font: the dialog's, or a smaller one of the same
-// family when a label would not fit inside its face with room to spare ("Abbrechen" on the narrow
-// standard buttons), down to a size that stays readable. The room is the face inside the bevel less one
-// horizontal dialog unit on each side.
+// The push buttons of a dialog draw their labels in the one push-button font (pushButtonFont), which
+// also holds their own labels.
 void fitPushButtonLabels(TemplateDialog &dialog)
 {
     std::vector<QPushButton *> buttons;
+    std::vector<common::ButtonFace> faces;
     for (const auto &[id, control] : dialog.controls())
-        if (auto *button = qobject_cast<QPushButton *>(control))
+        if (auto *button = qobject_cast<QPushButton *>(control)) {
             buttons.push_back(button);
+            faces.push_back(common::ButtonFace{button->width(), button->text().toStdString()});
+        }
     if (buttons.empty())
         return;
-    const int margin = (baseUnits(dialog.font()).width() + 3) / 4;
-    QFont font = dialog.font();
-    auto fits = [&](const QFont &candidate) {
-        const QFontMetrics metrics(candidate);
-        for (QPushButton *button : buttons) {
-            const int bevel = button->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
-            if (metrics.horizontalAdvance(withoutAccessKeys(button->text())) + 2 * (bevel + margin) > button->width())
-                return false;
-        }
-        return true;
-    };
-    while (font.pixelSize() > 9 && !fits(font))
-        font.setPixelSize(font.pixelSize() - 1);
-    if (font != dialog.font())
-        for (QPushButton *button : buttons)
-            button->setFont(font);
+    const QFont font = pushButtonFont(dialog.font(), faces);
+    for (QPushButton *button : buttons)
+        button->setFont(font);
 }
 
 // The top-left corner of the owner's client area on the screen (below its menu bar).
@@ -230,12 +220,25 @@ TemplateDialog::TemplateDialog(const DialogTemplate &dialogTemplate, DialogProc 
 
 QSize TemplateDialog::setUpWindow(const std::vector<common::Control> &controls)
 {
-    const bool hasCaption = (template_.style & WS_CAPTION) == WS_CAPTION || !template_.caption.empty();
-    if (hasCaption)
-        setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                       Qt::WindowCloseButtonHint);
-    else
+    // The title bar offers what the style gives (the templates' WS_CAPTION | WS_SYSMENU | DS_MODALFRAME:
+    // the title and the close box, no minimise, no maximise), told to every platform plugin alike.
+    // Where the plugin's own title bar shows boxes regardless (Wayland), the dialog draws its own.
+    const common::TitleBar bar = common::dialogTitleBar(template_.style, !template_.caption.empty());
+    const bool ownCaptionBar = bar.caption && CaptionBar::wanted();
+    if (ownCaptionBar) {
         setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    } else if (bar.caption) {
+        Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+        if (bar.close)
+            flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+        if (bar.minimise)
+            flags |= Qt::WindowMinimizeButtonHint;
+        if (bar.maximise)
+            flags |= Qt::WindowMaximizeButtonHint;
+        setWindowFlags(flags);
+    } else {
+        setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    }
 
     QFont font = dialogFont();
     if (!template_.fontName.empty()) {
@@ -249,7 +252,12 @@ QSize TemplateDialog::setUpWindow(const std::vector<common::Control> &controls)
     // A dialog without a caption bar is still named, by its first text, for screen readers.
     setWindowTitle(qText(template_.caption.empty() ? common::nameWithoutCaption(controls) : template_.caption));
     setObjectName(qText(template_.name));
-    setFixedSize(dialogUnitsToPixels(0, 0, template_.width, template_.height, base).size());
+    const QSize client = dialogUnitsToPixels(0, 0, template_.width, template_.height, base).size();
+    if (ownCaptionBar) {
+        captionBar_ = new CaptionBar(this, bar.close);
+        captionBar_->setGeometry(0, 0, client.width(), captionBar_->height());
+    }
+    setFixedSize(client + QSize(0, clientTop()));
     return base;
 }
 
@@ -396,7 +404,7 @@ void TemplateDialog::buildControl(const ControlTemplate &control, QSize base)
     widget->setFocusPolicy(!interactive ? Qt::NoFocus : tabStop ? Qt::StrongFocus : Qt::ClickFocus);
     if (control.style & WS_DISABLED)
         widget->setEnabled(false);
-    widget->setGeometry(dialogUnitsToPixels(control.x, control.y, control.width, control.height, base));
+    widget->setGeometry(dialogUnitsToPixels(control.x, control.y, control.width, control.height, base).translated(0, clientTop()));
     if (auto *button = qobject_cast<QAbstractButton *>(widget)) {
         const int id = control.id;
         connect(button, &QAbstractButton::clicked, this, [this, id] { command(id); });
@@ -761,9 +769,13 @@ int MessageBox(Handle owner, const char *text, const char *caption, unsigned typ
     QWidget *returnTo = ownerWindow ? ownerWindow : QApplication::activeWindow();
     QMessageBox box(icon, QString::fromUtf8(title.c_str()), QString::fromUtf8(body.c_str()), QMessageBox::Ok,
                     ownerWindow);
-    // The style's icons on standard buttons (a green arrow on OK) are on no button of the dialogs.
-    for (QAbstractButton *button : box.buttons())
+    // The style's icons on standard buttons (a green arrow on OK) are on no button of the dialogs, and the
+    // labels are drawn in the dialogs' push-button font.
+    const QFont buttonFont = platform::pushButtonFont(platform::dialogFont());
+    for (QAbstractButton *button : box.buttons()) {
         button->setIcon(QIcon());
+        button->setFont(buttonFont);
+    }
     box.exec();
     platform::giveBackFocus(returnTo);
     return IDOK;

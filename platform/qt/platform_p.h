@@ -12,6 +12,8 @@
 // and close box, the accessibility bridge, the clipboard, message boxes (QMessageBox), starting programs.
 #pragma once
 
+#include "platform/common/button_font.h"
+#include "platform/qt/caption_bar.h"
 #include "platform/common/controls.h"
 #include "platform/common/dialog_manager.h"
 #include "platform/platform.h"
@@ -55,6 +57,12 @@ inline Handle handle(QWidget *widget) { return reinterpret_cast<Handle>(widget);
 // same pixels on every machine, and large enough that every text of the script fits its control.
 QFont dialogFont();
 
+// The font every push button draws its label in, in the dialogs of that font and in the message boxes
+// (with dialogFont()): the dialog's, at the one size common::pushButtonTextSize gives for the standard
+// faces and the faces given here (a dialog's own buttons), the bevel and one horizontal dialog unit free
+// on each side.
+QFont pushButtonFont(const QFont &dialogFont, const std::vector<common::ButtonFace> &faces = {});
+
 // The classic base units of a font: x = average width of "A".."Z" "a".."z" (rounded), y = its height.
 // Measured once per font.
 QSize baseUnits(const QFont &font);
@@ -89,6 +97,11 @@ public:
     // BM_SETCHECK on one of its controls: the check state and style the shared rule gives (the third
     // state makes a check box a three-state one); a radio button's group follows as for a click.
     void setCheck(QWidget *control, WParam state);
+
+    // The title bar the dialog draws itself (see CaptionBar), nullptr where the window system draws it;
+    // the template's client area starts below it.
+    CaptionBar *captionBar() const { return captionBar_; }
+    int clientTop() const { return captionBar_ ? captionBar_->height() : 0; }
 
     // Delivers a message to the dialog procedure; answers what it answers.
     bool send(unsigned message, WParam wParam, LParam lParam);
@@ -127,6 +140,7 @@ private:
     DialogProc procedure_;
     std::vector<std::pair<int, QWidget *>> controls_;
     std::vector<std::uint32_t> styles_;   // by template index, with WS_TABSTOP as it stands now
+    CaptionBar *captionBar_ = nullptr;
     bool ended_ = false;
     int endResult_ = 0;
 };

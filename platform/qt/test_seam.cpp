@@ -31,6 +31,7 @@
 #include <QStyleFactory>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QWindow>
 
 namespace seam {
@@ -158,6 +159,12 @@ void DialogDriver::pressKey(Key key, unsigned modifiers)
 
 void DialogDriver::clickCloseBox()
 {
+    // A click on the close box the dialog draws itself (Wayland); else the window manager's close request.
+    if (platform::TemplateDialog *own = platform::templateDialog(dialog); own && own->captionBar()) {
+        if (QWidget *box = own->captionBar()->closeBox())
+            QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, box->rect().center());
+        return;
+    }
     if (QWidget *target = platform::widget(dialog))
         target->close();
 }
@@ -282,7 +289,26 @@ std::string DialogDriver::accessibleName() const
 bool DialogDriver::hasCaptionBar() const
 {
     QWidget *target = platform::widget(dialog);
+    if (platform::TemplateDialog *own = platform::templateDialog(dialog); own && own->captionBar())
+        return true;
     return target && !(target->windowFlags() & Qt::FramelessWindowHint) && (target->windowFlags() & Qt::WindowTitleHint);
+}
+
+TitleBarView DialogDriver::titleBar() const
+{
+    if (platform::TemplateDialog *own = platform::templateDialog(dialog); own && own->captionBar())
+        return TitleBarView{own->captionBar()->closeBox() != nullptr, false, false};   // the one it draws itself
+    QWidget *target = platform::widget(dialog);
+    QWindow *window = target ? target->windowHandle() : nullptr;
+    if (!window)
+        return TitleBarView{};
+    const Qt::WindowFlags flags = window->flags();
+    if ((flags & Qt::FramelessWindowHint) || !(flags & Qt::WindowTitleHint))
+        return TitleBarView{};
+    if (!(flags & Qt::CustomizeWindowHint))   // the window manager's choice: the full set
+        return TitleBarView{true, true, true};
+    return TitleBarView{flags.testFlag(Qt::WindowCloseButtonHint), flags.testFlag(Qt::WindowMinimizeButtonHint),
+                        flags.testFlag(Qt::WindowMaximizeButtonHint)};
 }
 
 Rect DialogDriver::frame() const
@@ -522,18 +548,24 @@ void processEvents()
 
 // ---- what only the Qt edition is tested for ---------------------------------------------------------------
 
-Image controlImage(const DialogDriver &driver, int id)
+namespace {
+
+// A widget as it is drawn now; empty for none.
+Image imageOf(QWidget *widget)
 {
-    QWidget *control = controlOf(driver, id);
-    if (!control)
+    if (!widget)
         return Image{};
-    const QImage picture = control->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage picture = widget->grab().toImage().convertToFormat(QImage::Format_ARGB32);
     Image image{picture.width(), picture.height(), {}};
     for (int y = 0; y < picture.height(); ++y)
         for (int x = 0; x < picture.width(); ++x)
             image.pixels.push_back(picture.pixel(x, y));
     return image;
 }
+
+} // namespace
+
+Image controlImage(const DialogDriver &driver, int id) { return imageOf(controlOf(driver, id)); }
 
 namespace {
 
@@ -601,6 +633,48 @@ int openMenuBarPopup(Handle window)
     return -1;
 }
 
+namespace {
+
+QMenu *openPopup(Handle window)
+{
+    QMenuBar *bar = menuBarOf(window);
+    if (bar)
+        for (QAction *action : bar->actions())
+            if (action->menu() && action->menu()->isVisible())
+                return action->menu();
+    return nullptr;
+}
+
+// The actions of a menu bar or menu without its separators.
+QList<QAction *> entries(const QWidget *menu)
+{
+    QList<QAction *> found;
+    for (QAction *action : menu->actions())
+        if (!action->isSeparator())
+            found.push_back(action);
+    return found;
+}
+
+} // namespace
+
+Image menuBarImage(Handle window) { return imageOf(menuBarOf(window)); }
+
+Image openPopupImage(Handle window) { return imageOf(openPopup(window)); }
+
+Rect menuBarTitleRect(Handle window, int title)
+{
+    QMenuBar *bar = menuBarOf(window);
+    const QList<QAction *> titles = bar ? entries(bar) : QList<QAction *>();
+    return title >= 0 && title < titles.size() ? rectOf(bar->actionGeometry(titles[title])) : Rect{};
+}
+
+Rect popupItemRect(Handle window, int item)
+{
+    QMenu *menu = openPopup(window);
+    const QList<QAction *> items = menu ? entries(menu) : QList<QAction *>();
+    return item >= 0 && item < items.size() ? rectOf(menu->actionGeometry(items[item])) : Rect{};
+}
+
 std::vector<int> windowIconSizes(Handle window)
 {
     std::vector<int> sizes;
@@ -628,6 +702,36 @@ public:
 };
 
 } // namespace
+
+std::vector<ControlView> messageBoxButtons(Handle owner)
+{
+    platform::ensureApplication();
+    std::vector<ControlView> views;
+    auto saved = platform::hooks().messageBox;
+    platform::hooks().messageBox = [&views](const std::string &, const std::string &, unsigned) {
+        QTimer::singleShot(0, [&views] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            for (QAbstractButton *button : box->buttons()) {
+                ControlView view;
+                view.role = "push button";
+                view.name = platform::withoutAccessKeys(button->text()).toStdString();
+                view.rect = rectOf(QRect(button->mapTo(box, QPoint(0, 0)), button->size()));
+                const QSize need = textNeed(button);
+                view.textWidth = need.width();
+                view.textHeight = need.height();
+                view.fontHeight = QFontInfo(button->font()).pixelSize();
+                views.push_back(view);
+            }
+            box->done(QMessageBox::Ok);
+        });
+        return false;
+    };
+    MessageBox(owner, "Text", "Titel", MB_OK);
+    platform::hooks().messageBox = saved;
+    return views;
+}
 
 std::vector<std::string> messageBoxButtonsWithIcons(Handle owner)
 {

@@ -29,6 +29,12 @@ void pressOnWindow(Handle window, WindowKey key);
 int selectedMenuBarTitle(Handle window);
 // The title whose pop-up menu is open, -1 for none.
 int openMenuBarPopup(Handle window);
+// The menu bar and the open pop-up menu (empty for none) as they are drawn now, and where a title lies in
+// the menu bar's picture and an item in the pop-up's (counted without separators; empty for none).
+Image menuBarImage(Handle window);
+Image openPopupImage(Handle window);
+Rect menuBarTitleRect(Handle window, int title);
+Rect popupItemRect(Handle window, int item);
 
 // The sizes (width x width) the window's icon comes in, and the application id the desktop knows it by.
 std::vector<int> windowIconSizes(Handle window);

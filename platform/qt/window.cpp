@@ -19,6 +19,7 @@
 #include <QPalette>
 #include <QProxyStyle>
 #include <QScreen>
+#include <QStyleOptionMenuItem>
 
 #include <algorithm>
 #include <cstdlib>
@@ -31,8 +32,8 @@ namespace platform {
 namespace {
 
 // The application's style, except that a separator in the menu bar moves what follows it to the right
-// end, where the help menu stands, and that Alt pressed and released alone selects the menu bar's
-// first title, as on Windows.
+// end, where the help menu stands, that Alt pressed and released alone selects the menu bar's first
+// title, as on Windows, and that the title the keyboard has selected is drawn highlighted.
 class MenuBarStyle : public QProxyStyle {
 public:
     int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
@@ -41,6 +42,21 @@ public:
         if (hint == SH_DrawMenuBarSeparator || hint == SH_MenuBar_AltKeyNavigation)
             return 1;
         return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                     const QWidget *widget) const override
+    {
+        // The style highlights a title only while its pop-up is open. A title selected by F10, a lone
+        // Alt or the arrows (the menu bar then holds the keyboard) is drawn the same way, so that the
+        // user sees where the keys act.
+        const auto *item = qstyleoption_cast<const QStyleOptionMenuItem *>(option);
+        if (element == CE_MenuBarItem && item && (item->state & State_Selected) && widget && widget->hasFocus()) {
+            QStyleOptionMenuItem selected = *item;
+            selected.state |= State_Sunken;
+            QProxyStyle::drawControl(element, &selected, painter, widget);
+            return;
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
     }
 };
 

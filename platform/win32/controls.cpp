@@ -6,6 +6,7 @@
 
 #include "resources/win_styles.h"
 
+#include <climits>
 #include <cstdlib>
 #include <vector>
 
@@ -17,32 +18,9 @@ WNDPROC buttonProcedure = nullptr;
 WNDPROC staticProcedure = nullptr;
 
 
-// A push button's own font, when it has one smaller than the dialog's (see fitPushButtonLabels); the
-// button deletes it with itself.
+// A push button's own font, when it has one of its own (see fitPushButtonLabels); the button deletes
+// it with itself.
 constexpr const wchar_t *fittedFontProperty = L"VarnholtFittedFont";
-
-// Whether every push button's label fits inside its face in that font, with room to spare: the bevel
-// and one horizontal dialog unit on each side.
-bool labelsFit(HWND dialog, const std::vector<HWND> &buttons, HFONT font)
-{
-    RECT unit{0, 0, 1, 0};
-    MapDialogRect(dialog, &unit);
-    const int spare = 2 * (GetSystemMetrics(SM_CXEDGE) + 1 + unit.right);
-    HDC dc = GetDC(dialog);
-    HGDIOBJ previous = SelectObject(dc, font);
-    bool fit = true;
-    for (HWND button : buttons) {
-        const std::wstring label = common::withoutAccessKeys(windowText(button));
-        RECT face;
-        GetClientRect(button, &face);
-        SIZE need{};
-        GetTextExtentPoint32W(dc, label.c_str(), static_cast<int>(label.size()), &need);
-        fit = fit && need.cx + spare <= face.right;
-    }
-    SelectObject(dc, previous);
-    ReleaseDC(dialog, dc);
-    return fit;
-}
 
 // An arrow key pressed without Shift, Ctrl or Alt.
 bool plainArrow(WPARAM key)
@@ -179,12 +157,47 @@ bool superclass(const wchar_t *standard, const wchar_t *name, WNDPROC procedure,
 
 } // namespace
 
+HFONT createPushButtonFont(HDC dc, LOGFONTW text, int standardWidth, int unit,
+                           std::vector<common::ButtonFace> faces)
+{
+    std::vector<common::ButtonFace> all = common::standardButtonFaces(standardWidth);
+    all.insert(all.end(), faces.begin(), faces.end());
+    const int spare = GetSystemMetrics(SM_CXEDGE) + 1 + unit;
+    const int textSize = static_cast<int>(text.lfHeight < 0 ? -text.lfHeight : text.lfHeight);
+    text.lfWidth = 0;
+    auto withHeight = [&text](int size) {
+        LOGFONTW sized = text;
+        sized.lfHeight = text.lfHeight < 0 ? -size : size;
+        return sized;
+    };
+    const int size = common::pushButtonTextSize(textSize, all, spare, [&](int candidate, std::string_view label) {
+        const LOGFONTW sized = withHeight(candidate);
+        HFONT font = CreateFontIndirectW(&sized);
+        if (!font)
+            return INT_MAX;
+        HGDIOBJ previous = SelectObject(dc, font);
+        const std::wstring wideLabel = wide(std::string(label));
+        SIZE need{};
+        GetTextExtentPoint32W(dc, wideLabel.c_str(), static_cast<int>(wideLabel.size()), &need);
+        SelectObject(dc, previous);
+        DeleteObject(font);
+        return static_cast<int>(need.cx);
+    });
+    const LOGFONTW chosen = withHeight(size);
+    return CreateFontIndirectW(&chosen);
+}
+
 void fitPushButtonLabels(HWND dialog)
 {
     std::vector<HWND> buttons;
+    std::vector<common::ButtonFace> faces;
     for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-        if (common::isPushButton(kindOf(child)))
+        if (common::isPushButton(kindOf(child))) {
             buttons.push_back(child);
+            RECT face;
+            GetClientRect(child, &face);
+            faces.push_back(common::ButtonFace{static_cast<int>(face.right), utf8(windowText(child))});
+        }
     if (buttons.empty())
         return;
     // The controls' text font, which the dialog gave them all.
@@ -192,22 +205,19 @@ void fitPushButtonLabels(HWND dialog)
     LOGFONTW description{};
     if (!font || !GetObjectW(font, sizeof description, &description))
         return;
-    // The same face in a smaller size until every label fits, down to a size that stays readable.
-    HFONT chosen = font;
-    while (!labelsFit(dialog, buttons, chosen) && std::abs(description.lfHeight) > 9) {
-        description.lfHeight += description.lfHeight < 0 ? 1 : -1;
-        HFONT smaller = CreateFontIndirectW(&description);
-        if (!smaller)
-            break;
-        if (chosen != font)
-            DeleteObject(chosen);
-        chosen = smaller;
-    }
-    if (chosen == font)
+    RECT standard{0, 0, common::standardButtonWidth, 0}, unit{0, 0, 1, 0};
+    MapDialogRect(dialog, &standard);
+    MapDialogRect(dialog, &unit);
+    HDC dc = GetDC(dialog);
+    HFONT chosen = createPushButtonFont(dc, description, static_cast<int>(standard.right), static_cast<int>(unit.right), faces);
+    ReleaseDC(dialog, dc);
+    if (!chosen)
         return;
-    // Each button owns a copy of the one smaller font, so that each can delete its own.
+    LOGFONTW fitted{};
+    GetObjectW(chosen, sizeof fitted, &fitted);
+    // Each button owns a copy of the font, so that each can delete its own.
     for (HWND button : buttons) {
-        HFONT own = button == buttons.front() ? chosen : CreateFontIndirectW(&description);
+        HFONT own = button == buttons.front() ? chosen : CreateFontIndirectW(&fitted);
         if (!own)
             continue;
         if (auto *old = static_cast<HFONT>(GetPropW(button, fittedFontProperty)))

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <cwchar>
 #include <vector>
 
 namespace platform {
@@ -239,7 +240,78 @@ INT_PTR CALLBACK dialogTrampoline(HWND window, UINT message, WPARAM wParam, LPAR
     return dialog->procedure(handle(window), message, wParam, lParam) ? TRUE : FALSE;
 }
 
+// ---- the message box's buttons ---------------------------------------------------------------------------
+
+// The dialogs' push-button font at the resolution of this window, for a window that is no dialog of
+// ours: the layout font's base units measured as the dialog manager measures them, and the text font
+// taken from the layout font as setTextFont takes it. nullptr when a font cannot be made.
+HFONT dialogsPushButtonFont(HWND window)
+{
+    HDC dc = GetDC(window);
+    LOGFONTW layout{};
+    layout.lfHeight = -MulDiv(dialogLayoutPoints, GetDeviceCaps(dc, LOGPIXELSY), 72);
+    layout.lfWeight = FW_NORMAL;
+    layout.lfCharSet = DEFAULT_CHARSET;
+    std::wcsncpy(layout.lfFaceName, dialogFontName, LF_FACESIZE - 1);
+    HFONT result = nullptr;
+    if (HFONT layoutFont = CreateFontIndirectW(&layout)) {
+        HGDIOBJ previous = SelectObject(dc, layoutFont);
+        const wchar_t letters[] = L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+        SIZE extent{};
+        GetTextExtentPoint32W(dc, letters, 52, &extent);
+        SelectObject(dc, previous);
+        DeleteObject(layoutFont);
+        const int baseX = static_cast<int>((extent.cx / 26 + 1) / 2);
+        LOGFONTW text = layout;
+        text.lfHeight = -MulDiv(-layout.lfHeight, dialogTextPoints, dialogLayoutPoints);
+        result = createPushButtonFont(dc, text, MulDiv(common::standardButtonWidth, baseX, 4), MulDiv(1, baseX, 4));
+    }
+    ReleaseDC(window, dc);
+    return result;
+}
+
+// The message box that MessageBox shows on this thread: once the system has built it, its buttons get
+// the dialogs' push-button font, which is deleted when the box is gone.
+struct ShownBox {
+    HHOOK hook = nullptr;
+    HFONT font = nullptr;
+};
+thread_local ShownBox *shownBox = nullptr;
+
+bool hasClass(HWND window, const wchar_t *name)
+{
+    wchar_t className[32]{};
+    GetClassNameW(window, className, 32);
+    return CompareStringOrdinal(className, -1, name, -1, TRUE) == CSTR_EQUAL;
+}
+
+LRESULT CALLBACK messageBoxHook(int code, WPARAM wParam, LPARAM lParam)
+{
+    if (code == HCBT_ACTIVATE && shownBox && !shownBox->font) {
+        auto *box = reinterpret_cast<HWND>(wParam);
+        if (hasClass(box, L"#32770") && !runningDialog(box) && (shownBox->font = dialogsPushButtonFont(box)))
+            for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+                if (hasClass(child, L"Button"))
+                    SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(shownBox->font), TRUE);
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
 } // namespace
+
+void showMessageBox(HWND owner, const std::wstring &text, const std::wstring &caption, UINT type)
+{
+    ShownBox box;
+    ShownBox *outer = shownBox;
+    shownBox = &box;
+    box.hook = SetWindowsHookExW(WH_CBT, messageBoxHook, nullptr, GetCurrentThreadId());
+    MessageBoxW(owner, text.c_str(), caption.c_str(), type);
+    if (box.hook)
+        UnhookWindowsHookEx(box.hook);
+    shownBox = outer;
+    if (box.font)
+        DeleteObject(box.font);
+}
 
 bool readDialogResource(const void *resource, DWORD size, DialogResource *dialog)
 {
@@ -423,6 +495,6 @@ int MessageBox(Handle owner, const char *text, const char *caption, unsigned typ
     const platform::common::MessageBoxTexts texts = platform::common::messageBoxTexts(text, caption);
     if (platform::common::messageBoxAnswered(texts, type, platform::hooks().messageBox))
         return IDOK;
-    MessageBoxW(hwnd(owner), platform::wide(texts.text).c_str(), platform::wide(texts.caption).c_str(), type);
+    platform::showMessageBox(hwnd(owner), platform::wide(texts.text), platform::wide(texts.caption), type);
     return IDOK;
 }

@@ -9,6 +9,7 @@
 #include "platform/win32/test_seam_png.h"
 #include "platform/win32/test_seam_win32.h"
 
+#include <cwchar>
 #include <optional>
 
 namespace seam {
@@ -402,6 +403,14 @@ bool DialogDriver::hasCaptionBar() const
     return (GetWindowLongW(dialogWindow(*this), GWL_STYLE) & WS_CAPTION) == WS_CAPTION;
 }
 
+TitleBarView DialogDriver::titleBar() const
+{
+    const LONG style = GetWindowLongW(dialogWindow(*this), GWL_STYLE);
+    if ((style & WS_CAPTION) != WS_CAPTION)
+        return TitleBarView{};
+    return TitleBarView{(style & WS_SYSMENU) != 0, (style & WS_MINIMIZEBOX) != 0, (style & WS_MAXIMIZEBOX) != 0};
+}
+
 Rect DialogDriver::frame() const { return windowFrame(dialog); }
 
 Rect DialogDriver::client() const { return clientArea(dialog); }
@@ -423,6 +432,46 @@ int DialogDriver::baseUnitY() const
 bool DialogDriver::saveImage(const std::string &pngPath) const { return saveWindowImage(dialogWindow(*this), pngPath); }
 
 namespace {
+
+// The buttons of the message box on show, read once the system shows it, and the box closed with OK.
+std::vector<ControlView> *readBoxInto = nullptr;
+
+BOOL CALLBACK findMessageBox(HWND window, LPARAM found)
+{
+    wchar_t className[16]{};
+    GetClassNameW(window, className, 16);
+    if (IsWindowVisible(window) && std::wcscmp(className, L"#32770") == 0 && !platform::runningDialog(window)) {
+        *reinterpret_cast<HWND *>(found) = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+VOID CALLBACK readMessageBox(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    HWND box = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), findMessageBox, reinterpret_cast<LPARAM>(&box));
+    if (!box || !readBoxInto)
+        return;
+    KillTimer(nullptr, timer);
+    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        wchar_t className[16]{};
+        GetClassNameW(child, className, 16);
+        if (_wcsicmp(className, L"Button") != 0 || !IsWindowVisible(child))
+            continue;
+        ControlView view;
+        view.id = GetDlgCtrlID(child);
+        view.role = "push button";
+        view.name = platform::utf8(platform::common::withoutAccessKeys(platform::windowText(child)));
+        view.rect = rectOf(rectInDialog(box, child));
+        const SIZE need = textNeed(child, ControlKind::PushButton);
+        view.textWidth = need.cx;
+        view.textHeight = need.cy;
+        view.fontHeight = fontHeightOf(child);
+        readBoxInto->push_back(view);
+    }
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+}
 
 // BM_SETCHECK, which only tests send: a check box given the third state becomes a three-state one first,
 // by the rule both backends share (the system takes the third state only from a three-state box and
@@ -610,6 +659,21 @@ TemplateView dialogTemplate(const std::string &name)
         view.controls = std::move(resource.controls);
     }
     return view;
+}
+
+std::vector<ControlView> messageBoxButtons(Handle owner)
+{
+    std::vector<ControlView> views;
+    auto saved = platform::hooks().messageBox;
+    platform::hooks().messageBox = [&views](const std::string &, const std::string &, unsigned) {
+        readBoxInto = &views;
+        SetTimer(nullptr, 0, 50, readMessageBox);
+        return false;
+    };
+    MessageBox(owner, "Text", "Titel", MB_OK);
+    platform::hooks().messageBox = saved;
+    readBoxInto = nullptr;
+    return views;
 }
 
 Backend backend() { return Backend::Win32; }

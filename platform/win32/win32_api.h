@@ -20,6 +20,7 @@
 // defines them under their own.
 #define PostQuitMessage layerPostQuitMessage
 #define GetFocus layerGetFocus
+#include "platform/common/button_font.h"
 #include "platform/common/controls.h"
 #include "platform/common/dialog_manager.h"
 #include "platform/platform.h"
@@ -79,9 +80,17 @@ HINSTANCE instance();
 // "BorStatic", "BorShade") and the common controls, once; false when one of them cannot be registered.
 bool registerControlClasses(std::string *reason = nullptr);
 
-// Gives every push button of the dialog one font for its label: the controls', or a smaller one of the same
-// face when a label would not fit inside its face with room to spare ("Abbrechen" on the narrow standard
-// buttons). Called when the dialog's controls and font are set, before WM_INITDIALOG reaches the program.
+// The push-button font for controls whose text font is text, in dialogs where a button of the standard
+// width is standardWidth pixels wide and one horizontal dialog unit is unit pixels: text's face at the
+// size common::pushButtonTextSize gives for the standard faces and faces, with the bevel and one unit
+// free on each side. The caller deletes it; nullptr when it cannot be made.
+HFONT createPushButtonFont(HDC dc, LOGFONTW text, int standardWidth, int unit, std::vector<common::ButtonFace> faces = {});
+
+// MessageBoxW, with the box's buttons in the dialogs' push-button font.
+void showMessageBox(HWND owner, const std::wstring &text, const std::wstring &caption, UINT type);
+
+// Gives every push button of the dialog the push-button font (createPushButtonFont), which also holds its
+// own labels. Called when the dialog's controls and font are set, before WM_INITDIALOG reaches the program.
 void fitPushButtonLabels(HWND dialog);
 
 // The font every dialog gets in place of the system font. The templates were laid out for the classic

@@ -486,6 +486,8 @@ TEST_F(DebianPackage, CarriesTheInstallationTheEnglishDescriptionAndComputedDepe
     const std::set<std::string> depends = packageNames(field("Depends"));
     for (const char *needed : {"libqt6widgets6", "libc6", "xdg-utils", "fonts-dejavu-core"})
         EXPECT_TRUE(depends.count(needed)) << needed << " missing from Depends: " << field("Depends");
+    // What a Wayland desktop needs besides: Qt's Wayland plugin, recommended (X11 and XWayland do without).
+    EXPECT_TRUE(packageNames(field("Recommends")).count("qt6-wayland")) << "Recommends: " << field("Recommends");
 
     const fs::path unpacked = scratch / "unpacked";
     const Outcome extract = runProgram({"dpkg-deb", "-x", deb, unpacked.string()});

@@ -2,6 +2,7 @@
 // rendered to build/<dir>/dialogs/<NAME>.png, every text fits its control and every control its dialog,
 // every control has its role and name in template order, and a dialog without a caption is named by its
 // first text. The templates come from the seam: the script on Qt, the compiled resources on Windows.
+#include "platform/common/title_bar.h"
 #include "platform/platform.h"
 #include "platform/backend_differences.h"
 #include "platform/test_seam.h"
@@ -156,7 +157,9 @@ TEST(DialogLook, EveryControlHasItsRoleAndNameInTemplateOrder)
     }
 }
 
-TEST(DialogLook, TitleIsTheCaptionAndADialogWithoutOneIsNamedByItsFirstText)
+// A dialog's title is its caption, and its title bar offers the close box alone, as the templates' style
+// WS_CAPTION | WS_SYSMENU | DS_MODALFRAME gives it: neither minimise nor maximise.
+TEST(DialogLook, TitleIsTheCaptionWithACloseBoxAloneAndADialogWithoutOneIsNamedByItsFirstText)
 {
     for (const std::string &name : seam::dialogTemplateNames()) {
         SCOPED_TRACE(name);
@@ -170,9 +173,40 @@ TEST(DialogLook, TitleIsTheCaptionAndADialogWithoutOneIsNamedByItsFirstText)
                 EXPECT_TRUE(driver.hasCaptionBar());
                 EXPECT_FALSE(caption.empty());
                 EXPECT_EQ(driver.caption(), caption);
+                const seam::TitleBarView bar = driver.titleBar();
+                EXPECT_TRUE(bar.close);
+                EXPECT_FALSE(bar.minimise);
+                EXPECT_FALSE(bar.maximise);
             }
             EXPECT_EQ(driver.accessibleName(), driver.caption());
         });
+    }
+}
+
+// The rule behind it: the boxes by the style bits, none without a title bar.
+TEST(DialogLook, TitleBarBoxesFollowTheStyle)
+{
+    constexpr std::uint32_t minimiseBox = 0x00020000, maximiseBox = 0x00010000;
+    struct Case {
+        const char *name;
+        std::uint32_t style;
+        bool captionText;
+        platform::common::TitleBar bar;
+    };
+    const Case cases[] = {
+        {"the templates' style", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, true, {true, true, false, false}},
+        {"a caption without a window menu", WS_POPUP | WS_CAPTION, false, {true, false, false, false}},
+        {"a CAPTION statement implies the bar", WS_POPUP | WS_SYSMENU, true, {true, true, false, false}},
+        {"both boxes asked for", WS_CAPTION | WS_SYSMENU | minimiseBox | maximiseBox, false, {true, true, true, true}},
+        {"no title bar, no boxes", WS_POPUP | WS_SYSMENU | minimiseBox | maximiseBox, false, {false, false, false, false}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const platform::common::TitleBar bar = platform::common::dialogTitleBar(c.style, c.captionText);
+        EXPECT_EQ(bar.caption, c.bar.caption);
+        EXPECT_EQ(bar.close, c.bar.close);
+        EXPECT_EQ(bar.minimise, c.bar.minimise);
+        EXPECT_EQ(bar.maximise, c.bar.maximise);
     }
 }
 

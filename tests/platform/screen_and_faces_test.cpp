@@ -1,4 +1,5 @@
 // Windows stay on the screen, and push-button labels fit their faces: on both backends.
+#include "platform/common/button_font.h"
 #include "platform/platform.h"
 #include "platform/test_seam.h"
 
@@ -7,6 +8,7 @@
 #include "platform/recording_dialog.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -25,33 +27,82 @@ std::string text(const seam::Rect &r)
 
 const char *const templateNames[] = {"CALHO", "CALLP", "FIREARMFEATURES", "FINALWEPMODI", "ENDE", "ABOUT"};
 
-// Every push button of a dialog draws its label in one font, and the label stays inside the face with
-// one horizontal dialog unit to spare on each side ("Abbrechen" beside "OK" in the exit dialog).
-TEST(ButtonFaces, LabelsFitTheirFacesWithRoomToSpareInOneFontPerDialog)
+// Every push button draws its label in one font, in every dialog and in the message boxes, and the label
+// stays inside the face with one horizontal dialog unit to spare on each side ("Abbrechen" beside "OK"
+// in the exit dialog).
+TEST(ButtonFaces, LabelsFitTheirFacesWithRoomToSpareInOneFontForAllDialogsAndMessageBoxes)
 {
+    int font = 0;
+    int spare = 0;
+    auto check = [&](const seam::ControlView &control) {
+        SCOPED_TRACE(control.name);
+        ASSERT_GT(control.textWidth, 0);
+        EXPECT_LE(control.textWidth + 2 * spare, control.rect.width);
+        EXPECT_LE(control.textHeight, control.rect.height);
+        if (font == 0)
+            font = control.fontHeight;
+        EXPECT_EQ(control.fontHeight, font) << "push buttons differ in their font";
+    };
     for (const char *name : templateNames) {
         SCOPED_TRACE(name);
         seam::reset();
-        seam::expectDialog(name, [](seam::DialogDriver &driver) {
-            const int spare = (driver.baseUnitX() + 3) / 4;
-            int font = 0;
-            for (const seam::ControlView &control : driver.controls()) {
-                if (control.role != "push button")
-                    continue;
-                SCOPED_TRACE(control.name);
-                ASSERT_GT(control.textWidth, 0);
-                EXPECT_LE(control.textWidth + 2 * spare, control.rect.width);
-                EXPECT_LE(control.textHeight, control.rect.height);
-                if (font == 0)
-                    font = control.fontHeight;
-                EXPECT_EQ(control.fontHeight, font) << "the push buttons of one dialog differ in their font";
-            }
-            EXPECT_GT(font, 0);
+        seam::expectDialog(name, [&](seam::DialogDriver &driver) {
+            spare = (driver.baseUnitX() + 3) / 4;
+            int buttons = 0;
+            for (const seam::ControlView &control : driver.controls())
+                if (control.role == "push button") {
+                    check(control);
+                    ++buttons;
+                }
+            EXPECT_GT(buttons, 0);
             driver.pressEscape();
         });
         DialogBox(name, nullptr, recording::endOnOkOrCancel);
         EXPECT_TRUE(seam::unexpectedDialogs().empty());
     }
+    EXPECT_GT(font, 0);
+    SCOPED_TRACE("message box");
+    const std::vector<seam::ControlView> boxButtons = seam::messageBoxButtons(nullptr);
+    ASSERT_FALSE(boxButtons.empty());
+    for (const seam::ControlView &control : boxButtons)
+        check(control);
+}
+
+// The one push-button text size: the largest from the dialog's text size down at which every label keeps
+// its spare room, the narrowest face deciding for all; access keys take no room; never below the
+// smallest readable size.
+TEST(ButtonFaces, TheButtonTextSizeIsTheLargestAtWhichEveryLabelFits)
+{
+    using platform::common::ButtonFace;
+    using platform::common::minimumButtonTextSize;
+    // A label is half its size wide per character here.
+    auto width = [](int size, std::string_view label) { return static_cast<int>(label.size()) * size / 2; };
+    struct Case {
+        const char *name;
+        int textSize;
+        std::vector<ButtonFace> faces;
+        int spare;
+        int size;
+    };
+    const Case cases[] = {
+        {"fits as it is", 14, {{80, "OK"}, {80, "Abbrechen"}}, 5, 14},              // 63 + 10 <= 80
+        {"shrinks to the largest that fits", 14, {{72, "Abbrechen"}}, 5, 13},       // 58 + 10 <= 72
+        {"the narrowest face decides", 14, {{200, "OK"}, {72, "Abbrechen"}, {200, "x"}}, 5, 13},
+        {"access keys take no room", 14, {{72, "&Abbrechen"}}, 5, 13},
+        {"the spare room counts on both sides", 14, {{72, "Abbrechen"}}, 10, 11},  // 49 + 20 <= 72
+        {"never below the smallest readable size", 14, {{20, "Abbrechen"}}, 5, minimumButtonTextSize},
+        {"a smaller text stays as it is", 7, {{20, "Abbrechen"}}, 5, 7},
+        {"no faces", 12, {}, 5, 12},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(platform::common::pushButtonTextSize(c.textSize, c.faces, c.spare, width), c.size);
+    }
+    const std::vector<ButtonFace> standard = platform::common::standardButtonFaces(64);
+    ASSERT_EQ(standard.size(), 2u);
+    EXPECT_EQ(standard[0].label, "OK");
+    EXPECT_EQ(standard[1].label, "Abbrechen");
+    EXPECT_EQ(standard[1].width, 64);
 }
 
 class ScreenPlacement : public testing::Test {

@@ -17,6 +17,31 @@
 namespace {
 
 
+// The smallest rectangle that holds every pixel in which the two pictures differ; empty where they agree.
+// Pictures of different sizes differ everywhere.
+seam::Rect changedArea(const seam::Image &before, const seam::Image &after)
+{
+    if (before.width != after.width || before.height != after.height)
+        return seam::Rect{0, 0, std::max(before.width, after.width), std::max(before.height, after.height)};
+    int left = after.width, top = after.height, right = -1, bottom = -1;
+    for (int y = 0; y < after.height; ++y)
+        for (int x = 0; x < after.width; ++x)
+            if (after.pixels[static_cast<std::size_t>(y * after.width + x)] !=
+                before.pixels[static_cast<std::size_t>(y * after.width + x)]) {
+                left = std::min(left, x);
+                top = std::min(top, y);
+                right = std::max(right, x);
+                bottom = std::max(bottom, y);
+            }
+    return right < 0 ? seam::Rect{} : seam::Rect{left, top, right - left + 1, bottom - top + 1};
+}
+
+bool inside(const seam::Rect &inner, const seam::Rect &outer)
+{
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
+           inner.y + inner.height <= outer.y + outer.height;
+}
+
 // The program's main window with its menu; destroyed, and its quit message taken, at the end.
 class MainWindowFixture : public testing::Test {
 protected:
@@ -75,26 +100,15 @@ TEST(QtDesktopFinish, PushButtonShowsTheFocusMarkInsideItsFace)
     seam::runDialog(*caliber, nullptr, recording::endOnOkOrCancel);
     ASSERT_EQ(focusedAtEnd, IDOK);
     ASSERT_GT(without.width, 0);
-    ASSERT_EQ(without.width, with.width);
-    ASSERT_EQ(without.height, with.height);
-    int left = with.width, top = with.height, right = -1, bottom = -1;
-    for (int y = 0; y < with.height; ++y)
-        for (int x = 0; x < with.width; ++x)
-            if (with.pixels[static_cast<std::size_t>(y * with.width + x)] !=
-                without.pixels[static_cast<std::size_t>(y * with.width + x)]) {
-                left = std::min(left, x);
-                top = std::min(top, y);
-                right = std::max(right, x);
-                bottom = std::max(bottom, y);
-            }
-    ASSERT_GE(right, 0) << "OK looks the same with and without the focus";
+    const seam::Rect mark = changedArea(without, with);
+    ASSERT_GT(mark.width, 0) << "OK looks the same with and without the focus";
     // A rectangle around the label, inside the bevel (two pixels at the least on every side).
-    EXPECT_GE(left, 2);
-    EXPECT_GE(top, 2);
-    EXPECT_LE(right, with.width - 3);
-    EXPECT_LE(bottom, with.height - 3);
-    EXPECT_GT(right - left, with.width / 2);
-    EXPECT_GT(bottom - top, with.height / 2);
+    EXPECT_GE(mark.x, 2);
+    EXPECT_GE(mark.y, 2);
+    EXPECT_LE(mark.x + mark.width, with.width - 2);
+    EXPECT_LE(mark.y + mark.height, with.height - 2);
+    EXPECT_GT(mark.width, with.width / 2);
+    EXPECT_GT(mark.height, with.height / 2);
 }
 
 // F10 or Alt pressed and released alone select "Datei"; the arrows move along the titles; Return or Down
@@ -132,6 +146,47 @@ TEST_F(MainWindowFixture, F10AndALoneAltSelectTheMenuBarAndTheKeysOpenItsPopups)
     seam::pressOnWindow(window_, seam::WindowKey::F10);
     seam::pressOnWindow(window_, seam::WindowKey::F10);
     EXPECT_EQ(seam::selectedMenuBarTitle(window_), -1);
+}
+
+// What the keyboard selects is drawn highlighted, as in any menu bar: the title that F10 or a lone Alt
+// selects and the one the arrows reach, and in the open pop-up the item the arrows reach. The picture
+// changes over most of that title, or of the two items, and nowhere outside them.
+TEST_F(MainWindowFixture, WhatTheKeyboardSelectsInTheMenuIsDrawnHighlighted)
+{
+    const seam::Image idle = seam::menuBarImage(window_);
+    ASSERT_GT(idle.width, 0);
+    auto expectMarked = [&](const seam::Rect &changed, const seam::Rect &where) {
+        ASSERT_GT(changed.width, 0) << "the picture did not change";
+        EXPECT_TRUE(inside(changed, where));
+        EXPECT_GT(changed.width, where.width / 2);
+        EXPECT_GT(changed.height, where.height / 2);
+    };
+    for (const seam::WindowKey enter : {seam::WindowKey::F10, seam::WindowKey::Alt}) {
+        SCOPED_TRACE(enter == seam::WindowKey::F10 ? "F10" : "a lone Alt");
+        seam::pressOnWindow(window_, enter);
+        ASSERT_EQ(seam::selectedMenuBarTitle(window_), 0);
+        expectMarked(changedArea(idle, seam::menuBarImage(window_)), seam::menuBarTitleRect(window_, 0));
+        seam::pressOnWindow(window_, seam::WindowKey::Right);
+        expectMarked(changedArea(idle, seam::menuBarImage(window_)), seam::menuBarTitleRect(window_, 1));
+        seam::pressOnWindow(window_, seam::WindowKey::Escape);
+        ASSERT_EQ(seam::selectedMenuBarTitle(window_), -1);
+        EXPECT_EQ(changedArea(idle, seam::menuBarImage(window_)).width, 0) << "the mark stays after Esc";
+    }
+
+    seam::pressOnWindow(window_, seam::WindowKey::F10);
+    seam::pressOnWindow(window_, seam::WindowKey::Down);
+    ASSERT_EQ(seam::openMenuBarPopup(window_), 0);
+    const seam::Image onFirst = seam::openPopupImage(window_);
+    seam::pressOnWindow(window_, seam::WindowKey::Down);
+    const seam::Rect first = seam::popupItemRect(window_, 0), second = seam::popupItemRect(window_, 1);
+    ASSERT_GT(second.height, 0);
+    const seam::Rect both{first.x, first.y, std::max(first.width, second.width), second.y + second.height - first.y};
+    const seam::Rect changed = changedArea(onFirst, seam::openPopupImage(window_));
+    expectMarked(changed, both);
+    EXPECT_LT(changed.y, first.y + first.height) << "the first item keeps its mark";
+    EXPECT_GT(changed.y + changed.height, second.y) << "the second item is not marked";
+    seam::pressOnWindow(window_, seam::WindowKey::Escape);
+    seam::pressOnWindow(window_, seam::WindowKey::Escape);
 }
 
 // The desktop groups the window with its launcher by the application id and shows the program's icon,

@@ -1,0 +1,31 @@
+// The push buttons' one text size (see button_font.h).
+#include "platform/common/button_font.h"
+
+#include "platform/common/controls.h"
+
+namespace platform::common {
+
+std::vector<ButtonFace> standardButtonFaces(int standardWidth)
+{
+    return {{standardWidth, "OK"}, {standardWidth, "Abbrechen"}};
+}
+
+int pushButtonTextSize(int textSize, const std::vector<ButtonFace> &faces, int spare,
+                       const std::function<int(int size, std::string_view label)> &labelWidth)
+{
+    std::vector<std::string> labels;
+    for (const ButtonFace &face : faces)
+        labels.push_back(withoutAccessKeys(face.label));
+    auto fits = [&](int size) {
+        for (std::size_t i = 0; i < faces.size(); ++i)
+            if (labelWidth(size, labels[i]) + 2 * spare > faces[i].width)
+                return false;
+        return true;
+    };
+    int size = textSize;
+    while (size > minimumButtonTextSize && !fits(size))
+        --size;
+    return size;
+}
+
+} // namespace platform::common
