@@ -85,6 +85,8 @@ public:
     bool isTabStop(std::size_t index) const;
     // A radio button's check changed (by the user or BM_SETCHECK): moves the group's tab stop.
     void radioChecked(QWidget *radio, bool checked);
+    // Draws the dialog in another font: its size and every control's place follow the font's base units.
+    void changeFont(const QFont &font);
 
     // Delivers a message to the dialog procedure; answers what it answers.
     bool send(unsigned message, WParam wParam, LParam lParam);
