@@ -95,16 +95,24 @@ protected:
 TEST_F(ScreenPlacement, TheMainWindowKeepsItsPlaceWhereItFitsAndIsMovedOntoTheScreenWhereNot)
 {
     // The program's own 550 x 450 at 100,100 where the screen has room for it, a smaller one elsewhere.
-    const seam::Rect area = seam::availableArea(open(0, 0, 200, 150));
-    const seam::Rect place{area.x + 100, area.y + 100, std::min(550, area.width - 150), std::min(450, area.height - 150)};
-    Handle fitting = open(place.x, place.y, place.width, place.height);
-    EXPECT_EQ(seam::windowFrame(fitting), place);
+    // Places and sizes are given in pixels at 100 %: where the system scales (Windows at 150 %), they
+    // grow with the scale, which a probe 200 pixels wide shows.
+    Handle probe = open(0, 0, 200, 150);
+    const seam::Rect area = seam::availableArea(probe);
+    const int scaled = seam::windowFrame(probe).width;
+    ASSERT_GE(scaled, 200);
+    const auto grown = [scaled](int given) { return (given * scaled + 100) / 200; };
+    const auto given = [scaled](int pixels) { return (pixels * 200 + scaled / 2) / scaled; };
+    const int width = std::min(550, given(area.width) - 150), height = std::min(450, given(area.height) - 150);
+    const int x = given(area.x) + 100, y = given(area.y) + 100;
+    Handle fitting = open(x, y, width, height);
+    EXPECT_EQ(seam::windowFrame(fitting), (seam::Rect{grown(x), grown(y), grown(width), grown(height)}));
 
-    Handle off = open(area.x + area.width - 100, area.y + area.height - 50, place.width, place.height);
+    Handle off = open(given(area.x + area.width) - 100, given(area.y + area.height) - 50, width, height);
     const seam::Rect moved = seam::windowFrame(off);
     EXPECT_TRUE(inside(moved, area)) << text(moved) << " in " << text(area);
-    EXPECT_EQ(moved.width, place.width);
-    EXPECT_EQ(moved.height, place.height);
+    EXPECT_EQ(moved.width, grown(width));
+    EXPECT_EQ(moved.height, grown(height));
     EXPECT_EQ(moved.x + moved.width, area.x + area.width) << "moved only as far as needed";
 
     Handle large = open(100, 100, area.width + 300, area.height + 200);
