@@ -4,6 +4,7 @@
 #include "platform/win32/win32_api.h"
 
 #include "platform/common/screen_fit.h"
+#include "platform/common/text_lines.h"
 
 #include <algorithm>
 #include <cstring>
@@ -297,6 +298,38 @@ INT_PTR CALLBACK dialogTrampoline(HWND window, UINT message, WPARAM wParam, LPAR
 
 } // namespace
 
+std::string messageInLines(const std::string &text, HWND owner)
+{
+    const UINT dpi = owner ? GetDpiForWindow(owner) : GetDpiForSystem();
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    if (!SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0, dpi))
+        return text;
+    HFONT font = CreateFontIndirectW(&metrics.lfMessageFont);
+    HDC screen = GetDC(nullptr);
+    std::string lines = text;
+    if (font && screen) {
+        HGDIOBJ previous = SelectObject(screen, font);
+        const auto measure = [screen](std::string_view line) {
+            const std::wstring wide = platform::wide(std::string(line));
+            SIZE extent{};
+            GetTextExtentPoint32W(screen, wide.c_str(), static_cast<int>(wide.size()), &extent);
+            return static_cast<int>(extent.cx);
+        };
+        static const wchar_t letters[] = L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+        SIZE extent{};
+        GetTextExtentPoint32W(screen, letters, 52, &extent);
+        const int baseX = (extent.cx / 26 + 1) / 2;
+        lines = breakIntoLines(text, MulDiv(messageTextUnits, baseX, 4), measure);
+        SelectObject(screen, previous);
+    }
+    if (screen)
+        ReleaseDC(nullptr, screen);
+    if (font)
+        DeleteObject(font);
+    return lines;
+}
+
 bool readDialogResource(const void *resource, DWORD size, DialogResource *dialog)
 {
     ResourceReader reader{static_cast<const BYTE *>(resource), size};
@@ -434,6 +467,7 @@ int MessageBox(Handle owner, const char *text, const char *caption, unsigned typ
     const std::string title = caption ? caption : "";
     if (platform::hooks().messageBox && platform::hooks().messageBox(body, title, type))
         return IDOK;
-    MessageBoxW(hwnd(owner), platform::wide(body).c_str(), platform::wide(title).c_str(), type);
+    MessageBoxW(hwnd(owner), platform::wide(platform::messageInLines(body, hwnd(owner))).c_str(),
+                platform::wide(title).c_str(), type);
     return IDOK;
 }
