@@ -272,6 +272,27 @@ void TemplateDialog::changeFont(const QFont &font)
             widget->setFont(QFont());   // the dialog's again, until the labels are fitted anew
         widget->setGeometry(dialogUnitsToPixels(control.x, control.y, control.width, control.height, base));
     }
+    // The base units round to whole pixels, which at a smaller font can leave a text less room than at
+    // the dialog's own: the texts then take the largest smaller size of the font at which each fits.
+    auto textsFit = [this] {
+        for (const auto &[id, widget] : controls_) {
+            if (auto *label = qobject_cast<QLabel *>(widget)) {
+                if (!label->text().isEmpty() && label->heightForWidth(label->width()) > label->height())
+                    return false;
+            } else if (auto *button = qobject_cast<QAbstractButton *>(widget);
+                       button && !qobject_cast<QPushButton *>(widget) && button->sizeHint().width() > button->width()) {
+                return false;
+            }
+        }
+        return true;
+    };
+    for (QFont text = font; text.pixelSize() > 6; text.setPixelSize(text.pixelSize() - 1)) {
+        for (const auto &[id, widget] : controls_)
+            if (!qobject_cast<QPushButton *>(widget))
+                widget->setFont(text == font ? QFont() : text);
+        if (textsFit())
+            break;
+    }
     fitPushButtonLabels(*this);
 }
 
