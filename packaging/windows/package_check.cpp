@@ -175,9 +175,12 @@ BOOL CALLBACK collectText(HWND window, LPARAM parameter)
 {
     wchar_t text[1024] = L"";
     GetWindowTextW(window, text, int(std::size(text)));
-    if (text[0]) {
+    std::wstring line = text;   // a message box's text runs over several lines
+    for (wchar_t &c : line)
+        c = c == L'\r' || c == L'\n' ? L' ' : c;
+    if (!line.empty()) {
         auto *all = reinterpret_cast<std::wstring *>(parameter);
-        *all += (all->empty() ? L"" : L" | ") + std::wstring(text);
+        *all += (all->empty() ? L"" : L" | ") + line;
     }
     return TRUE;
 }
