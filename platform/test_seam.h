@@ -136,6 +136,12 @@ std::vector<ShownMessageBox> shownMessageBoxes();
 // Shows a real message box through MessageBox (OK only, owned by owner) and closes it again: its push
 // buttons as DialogDriver::controls lists a dialog's (rectangles in the box's client area).
 std::vector<ControlView> messageBoxButtons(Handle owner);
+// Shows a message box for real (the seam does not answer it) and closes it again. Answers whether its
+// whole text stands in it as the system lays the box out, with the box on the screen; *why says what is
+// cut off otherwise. On Windows every line of the box's text must also fit without the system's own
+// wrapping, since the box sizes its text by a measure of its own.
+bool messageBoxShowsWholeText(Handle owner, const std::string &text, const std::string &caption, unsigned type,
+                              std::string *why);
 
 // Window state as the user sees it.
 bool isEnabled(Handle window);

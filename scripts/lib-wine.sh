@@ -32,13 +32,13 @@ wine_new_prefix() {
 
 # start_xvfb LOG: starts Xvfb on a display number the server picks itself (-displayfd: it takes the first
 # free one and writes it back, so two runs started together cannot pick the same), with its output in
-# LOG, exports DISPLAY and leaves the server's process id in xvfb_pid for the caller to end. Fails when no
-# display could be started.
+# LOG, exports DISPLAY and leaves the server's process id in xvfb_pid for the caller to end. The screen is
+# 1280 x 1024, or WIDTHxHEIGHT as WINE_RUN_SCREEN names it. Fails when no display could be started.
 start_xvfb() {
   local log="$1" numberfile
   xvfb_pid=""
   numberfile="$(mktemp "${TMPDIR:-/tmp}/varnholt-display-XXXXXX")"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$numberfile" >"$log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${WINE_RUN_SCREEN:-1280x1024}x24" -nolisten tcp 3>"$numberfile" >"$log" 2>&1 &
   xvfb_pid=$!
   for _ in $(seq 1 200); do
     [ -s "$numberfile" ] && break

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Draws the desktop icons of the program from the same picture as resources/varnholt.ico: the 64x64 PNG
-(the icon's own pixels, transparent corners kept) and a scalable SVG of the same target reticle.
+(the icon's own pixels, its transparent background kept) and a scalable SVG of the same target reticle.
 
 Run from anywhere: python3 scripts/make-desktop-icons.py. The output is byte-for-byte reproducible."""
 import importlib.util
@@ -37,7 +37,6 @@ def png(pixels, transparent):
 SVG = """<?xml version="1.0" encoding="UTF-8"?>
 <svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 64 64">
   <title>Varnholt</title>
-  <rect x="0" y="0" width="64" height="64" rx="8.5" fill="#008080"/>
   <circle cx="33" cy="33" r="29.5" fill="#808080"/>
   <circle cx="31.5" cy="31.5" r="29.5" fill="#000000"/>
   <circle cx="31.5" cy="31.5" r="28" fill="#ffffff"/>

@@ -157,6 +157,16 @@ user_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Varnholt'
 program_files='C:\Program Files\Varnholt'
 machine_link='C:\ProgramData\Microsoft\Windows\Start Menu\Programs\Varnholt.lnk'
 
+# The program file and the installer carry the same company, copyright and product in their details.
+program_names="$(run "$checker" version "$(wine winepath -w "$files/varnholt.exe" 2>/dev/null | tr -d '\r')")" || true
+setup_names="$(run "$checker" version "$(wine winepath -w "$setup" 2>/dev/null | tr -d '\r')")" || true
+expect "details: the program's company" "$(field company "$program_names")" "$publisher"
+expect "details: the program's copyright" "$(field copyright "$program_names")" "© $publisher, MIT-Lizenz"
+expect "details: the program's product" "$(field product "$program_names")" "Varnholt"
+for name in company copyright product; do
+  expect "details: the installer's $name" "$(field "$name" "$setup_names")" "$(field "$name" "$program_names")"
+done
+
 # Per machine, the default of an administrator (as Wine's user is). While the program runs, the
 # uninstaller removes nothing.
 run "$setup" /S >/dev/null || fail "per machine: the installer failed"

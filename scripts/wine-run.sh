@@ -7,7 +7,8 @@
 #   scripts/wine-run.sh [--keep DIR] PROGRAM.exe [ARGUMENTS...]
 #
 # The program runs in the current folder; its exit code is this script's. With --keep DIR the prefix is
-# made (or reused) in DIR and left there. WINE_RUN_SETUP names a script run after the prefix is ready
+# made (or reused) in DIR and left there. WINE_RUN_SCREEN (WIDTHxHEIGHT) and WINE_RUN_DPI set the screen
+# and the resolution the program meets. WINE_RUN_SETUP names a script run after the prefix is ready
 # (with WINEPREFIX set), for example to install something into it first.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -52,6 +53,11 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   wineserver -k   # ends the persistent server, which writes the registry first
   wineserver -w
   wineserver -p </dev/null >>"$root/wineserver.log" 2>&1
+fi
+# The resolution Windows is set to, in dots per inch (96 is 100 %, 144 is 150 %), as WINE_RUN_DPI names it.
+if [ -n "${WINE_RUN_DPI:-}" ]; then
+  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$WINE_RUN_DPI" /f \
+    </dev/null >>"$root/wineboot.log" 2>&1
 fi
 if [ -n "${WINE_RUN_SETUP:-}" ]; then
   "$WINE_RUN_SETUP"

@@ -10,6 +10,8 @@
 //                                               program found its help document and what it started;
 //                                               with then PROGRAM ARGUMENTS..., runs that while the
 //                                               program still runs and reports its exit code
+//   varnholt_package_check version FILE         the company, copyright and product names of a program
+//                                               file's version block, as its Properties show them
 //   varnholt_package_check finish SETUP         runs the installer with its pages, pressing the page's
 //                                               next button ("Weiter", "Installieren", "Fertig stellen")
 //                                               as a user does, and reports the last page's texts, its
@@ -27,6 +29,7 @@
 #include <cwchar>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -104,6 +107,34 @@ int readLink(const wchar_t *file)
     return 0;
 }
 
+int readVersion(const wchar_t *file)
+{
+    DWORD ignored = 0;
+    const DWORD size = GetFileVersionInfoSizeW(file, &ignored);
+    std::vector<BYTE> block(size);
+    if (!size || !GetFileVersionInfoW(file, 0, size, block.data()))
+        return std::fputs("error=no version block\n", stdout), 1;
+    struct Translation {
+        WORD language, codePage;
+    } *translations = nullptr;
+    UINT length = 0;
+    if (!VerQueryValueW(block.data(), L"\\VarFileInfo\\Translation", reinterpret_cast<void **>(&translations), &length) ||
+        length < sizeof *translations)
+        return std::fputs("error=no translation\n", stdout), 1;
+    wchar_t prefix[64];
+    swprintf(prefix, std::size(prefix), L"\\StringFileInfo\\%04x%04x\\", translations->language, translations->codePage);
+    for (const auto &[name, key] : {std::pair{"company", L"CompanyName"}, std::pair{"copyright", L"LegalCopyright"},
+                                    std::pair{"product", L"ProductName"}}) {
+        wchar_t *value = nullptr;
+        UINT count = 0;
+        const std::wstring path = std::wstring(prefix) + key;
+        report(name, VerQueryValueW(block.data(), path.c_str(), reinterpret_cast<void **>(&value), &count) && value
+                         ? std::wstring(value)
+                         : std::wstring(L"(none)"));
+    }
+    return 0;
+}
+
 struct WindowSearch {
     DWORD process = 0;         // 0: any process
     bool dialog = false;       // the main window, or a message box (#32770) of the process
@@ -144,9 +175,12 @@ BOOL CALLBACK collectText(HWND window, LPARAM parameter)
 {
     wchar_t text[1024] = L"";
     GetWindowTextW(window, text, int(std::size(text)));
-    if (text[0]) {
+    std::wstring line = text;   // a message box's text runs over several lines
+    for (wchar_t &c : line)
+        c = c == L'\r' || c == L'\n' ? L' ' : c;
+    if (!line.empty()) {
         auto *all = reinterpret_cast<std::wstring *>(parameter);
-        *all += (all->empty() ? L"" : L" | ") + std::wstring(text);
+        *all += (all->empty() ? L"" : L" | ") + line;
     }
     return TRUE;
 }
@@ -521,12 +555,14 @@ int wmain(int argc, wchar_t **argv)
         const bool then = next + 1 < argc && wcscmp(argv[next], L"then") == 0;
         if (next == argc || then)
             status = start(argv[2], help, then ? commandLineOf(argv + next + 1, argv + argc) : L"");
+    } else if (wcscmp(command, L"version") == 0 && argc == 3) {
+        status = readVersion(argv[2]);
     } else if (wcscmp(command, L"finish") == 0 && argc == 3) {
         status = finish(argv[2]);
     }
     if (status == 2)
         std::fputs("usage: varnholt_package_check link LINK.lnk | start FILE [help] [then PROGRAM ARGS...] |"
-                   " finish SETUP\n",
+                   " version FILE | finish SETUP\n",
                    stderr);
     CoUninitialize();
     return status;

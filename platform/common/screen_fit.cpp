@@ -26,4 +26,16 @@ ScreenRect fitIntoArea(ScreenRect window, ScreenRect area)
     return window;
 }
 
+int fittingFontSize(int preferred, int smallest, ScreenRect area, const std::function<ScreenSize(int size)> &frameAt)
+{
+    if (area.width <= 0 || area.height <= 0)
+        return preferred;
+    for (int size = preferred; size > smallest; --size) {
+        const ScreenSize frame = frameAt(size);
+        if (frame.width <= area.width && frame.height <= area.height)
+            return size;
+    }
+    return std::min(preferred, smallest);
+}
+
 } // namespace platform

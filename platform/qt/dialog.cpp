@@ -5,6 +5,7 @@
 #include "platform/common/call_checks.h"
 #include "platform/common/title_bar.h"
 #include "platform/qt/caption_bar.h"
+#include "platform/common/screen_fit.h"
 #include "resources/win_styles.h"
 
 #include <QAbstractButton>
@@ -14,6 +15,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFontInfo>
 #include <QFrame>
 #include <QIcon>
 #include <QKeyEvent>
@@ -188,6 +190,29 @@ void fitPushButtonLabels(TemplateDialog &dialog)
         button->setFont(font);
 }
 
+// A dialog larger than the available area of its screen is drawn in a smaller font of the same family,
+// the largest at which its whole frame fits (the dialog units shrink with it); frame is what the window
+// manager adds around the dialog, as far as it is known.
+void fitFontToScreen(TemplateDialog &dialog, const QScreen *screen, QSize frame)
+{
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const DialogTemplate &shape = dialog.dialogTemplate();
+    const QFont standard = dialogFont();
+    const int preferred = QFontInfo(standard).pixelSize();
+    const int size = fittingFontSize(preferred, 6, {area.x(), area.y(), area.width(), area.height()}, [&](int pixels) {
+        QFont font = standard;
+        font.setPixelSize(pixels);
+        const QSize client = dialogUnitsToPixels(0, 0, shape.width, shape.height, baseUnits(font)).size();
+        return ScreenSize{client.width() + frame.width(), client.height() + frame.height()};
+    });
+    QFont font = standard;
+    font.setPixelSize(size);
+    if (font != dialog.font())
+        dialog.changeFont(font);
+}
+
 // The top-left corner of the owner's client area on the screen (below its menu bar).
 QPoint clientOrigin(QWidget *owner)
 {
@@ -259,6 +284,42 @@ QSize TemplateDialog::setUpWindow(const std::vector<common::Control> &controls)
     }
     setFixedSize(client + QSize(0, clientTop()));
     return base;
+}
+
+void TemplateDialog::changeFont(const QFont &font)
+{
+    setFont(font);
+    const QSize base = baseUnits(font);
+    setFixedSize(dialogUnitsToPixels(0, 0, template_.width, template_.height, base).size());
+    for (std::size_t i = 0; i < controls_.size(); ++i) {
+        const ControlTemplate &control = template_.controls[i];
+        QWidget *widget = controls_[i].second;
+        if (qobject_cast<QPushButton *>(widget))
+            widget->setFont(QFont());   // the dialog's again, until the labels are fitted anew
+        widget->setGeometry(dialogUnitsToPixels(control.x, control.y, control.width, control.height, base));
+    }
+    // The base units round to whole pixels, which at a smaller font can leave a text less room than at
+    // the dialog's own: the texts then take the largest smaller size of the font at which each fits.
+    auto textsFit = [this] {
+        for (const auto &[id, widget] : controls_) {
+            if (auto *label = qobject_cast<QLabel *>(widget)) {
+                if (!label->text().isEmpty() && label->heightForWidth(label->width()) > label->height())
+                    return false;
+            } else if (auto *button = qobject_cast<QAbstractButton *>(widget);
+                       button && !qobject_cast<QPushButton *>(widget) && button->sizeHint().width() > button->width()) {
+                return false;
+            }
+        }
+        return true;
+    };
+    for (QFont text = font; text.pixelSize() > 6; text.setPixelSize(text.pixelSize() - 1)) {
+        for (const auto &[id, widget] : controls_)
+            if (!qobject_cast<QPushButton *>(widget))
+                widget->setFont(text == font ? QFont() : text);
+        if (textsFit())
+            break;
+    }
+    fitPushButtonLabels(*this);
 }
 
 void TemplateDialog::buildControls(QSize base)
@@ -623,6 +684,11 @@ int runDialog(const DialogTemplate &dialogTemplate, Handle owner, DialogProc pro
     // then leaves the dialog usable.
     TemplateDialog dialog(dialogTemplate, procedure);
     fitPushButtonLabels(dialog);
+    // Until the dialog is shown, its frame is taken to be its owner's (the caption bar of the same window
+    // manager); without an owner or a caption, none.
+    const bool captioned = !(dialog.windowFlags() & Qt::FramelessWindowHint);
+    fitFontToScreen(dialog, ownerWidget ? ownerWidget->screen() : QGuiApplication::primaryScreen(),
+                    ownerWidget && captioned ? ownerWidget->frameGeometry().size() - ownerWidget->size() : QSize());
     const QSize base = baseUnits(dialog.font());
     dialog.move(clientOrigin(widget(owner)) +
                 dialogUnitsToPixels(dialogTemplate.x, dialogTemplate.y, 0, 0, base).topLeft());
@@ -643,7 +709,11 @@ int runDialog(const DialogTemplate &dialogTemplate, Handle owner, DialogProc pro
     if (ownerWasEnabled)
         ownerWidget->setEnabled(false);
     // Once shown, again with the window manager's frame, which the dialog has only then.
-    QTimer::singleShot(0, &dialog, [&dialog] { keepOnScreen(&dialog); });
+    QTimer::singleShot(0, &dialog, [&dialog] {
+        if (dialog.frameGeometry().size() != dialog.size())
+            fitFontToScreen(dialog, dialog.screen(), dialog.frameGeometry().size() - dialog.size());
+        keepOnScreen(&dialog);
+    });
     if (hooks().dialogShown) {
         QTimer::singleShot(0, &dialog, [&dialog] {
             if (!dialog.ended() && hooks().dialogShown)

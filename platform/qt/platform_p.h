@@ -102,6 +102,8 @@ public:
     // the template's client area starts below it.
     CaptionBar *captionBar() const { return captionBar_; }
     int clientTop() const { return captionBar_ ? captionBar_->height() : 0; }
+    // Draws the dialog in another font: its size and every control's place follow the font's base units.
+    void changeFont(const QFont &font);
 
     // Delivers a message to the dialog procedure; answers what it answers.
     bool send(unsigned message, WParam wParam, LParam lParam);

@@ -761,6 +761,45 @@ std::vector<std::string> messageBoxButtonsWithIcons(Handle owner)
     return labels;
 }
 
+bool messageBoxShowsWholeText(Handle owner, const std::string &text, const std::string &caption, unsigned type,
+                              std::string *why)
+{
+    platform::ensureApplication();
+    bool whole = false;
+    std::string said = "no message box was shown";
+    auto saved = platform::hooks().messageBox;
+    platform::hooks().messageBox = [&whole, &said](const std::string &, const std::string &, unsigned) {
+        // Let the box show, then look at it from inside its own loop and close it.
+        QTimer::singleShot(0, [&whole, &said] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            const auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+            const QScreen *screen = box->screen();
+            const QRect frame = box->frameGeometry();
+            if (!label) {
+                said = "the box has no text label";
+            } else if (label->wordWrap() ? label->heightForWidth(label->width()) > label->height()
+                                         : label->sizeHint().width() > label->width()) {
+                said = "the text needs more room than its label has: " + std::to_string(label->width()) + "x" +
+                       std::to_string(label->height());
+            } else if (screen && !screen->availableGeometry().contains(frame)) {
+                said = "the box is not on the screen";
+            } else {
+                whole = true;
+                said.clear();
+            }
+            box->done(QMessageBox::Ok);
+        });
+        return false;
+    };
+    MessageBox(owner, text.c_str(), caption.c_str(), type);
+    platform::hooks().messageBox = saved;
+    if (why)
+        *why = said;
+    return whole;
+}
+
 } // namespace seam
 
 // ---- the layer's calls that only tests make ------------------------------------------------------------------

@@ -20,6 +20,7 @@
 #include <QProxyStyle>
 #include <QScreen>
 #include <QStyleOptionMenuItem>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdlib>
@@ -71,6 +72,7 @@ public:
     bool inEvent() const { return eventDepth_ > 0; }
     QSize outerSize() const { return outerSize_; }
     bool destroying = false;
+    bool framePlaced = false;   // placed once with the window manager's frame known
 
 protected:
     bool event(QEvent *event) override
@@ -78,6 +80,15 @@ protected:
         ++eventDepth_;
         const bool handled = QMainWindow::event(event);
         --eventDepth_;
+        // The window manager's frame arrives some time after the window is shown: once it is there, the
+        // window takes its outer size again and is kept on the screen, caption bar included.
+        if (!framePlaced && isVisible() && frameGeometry().size() != size()) {
+            framePlaced = true;
+            QTimer::singleShot(0, this, [this] {
+                resize(outerSize_ - (frameGeometry().size() - size()));
+                keepOnScreen(this);
+            });
+        }
         return handled;
     }
     void closeEvent(QCloseEvent *event) override
@@ -315,8 +326,10 @@ bool ShowWindow(Handle window, int showMode)
     target->showNormal();
     // The size given is the outer size: take off what the window manager's frame adds.
     const QSize frame = target->frameGeometry().size();
-    if (frame != target->size() && frame.isValid())
+    if (frame != target->size() && frame.isValid()) {
         target->resize(target->size() - (frame - target->outerSize()));
+        target->framePlaced = true;
+    }
     // Placed as asked, then kept within the screen's available area.
     platform::keepOnScreen(target);
     target->raise();

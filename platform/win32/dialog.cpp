@@ -4,6 +4,8 @@
 #include "platform/win32/win32_api.h"
 
 #include "platform/common/call_checks.h"
+#include "platform/common/screen_fit.h"
+#include "platform/common/text_lines.h"
 
 #include <algorithm>
 #include <cstring>
@@ -47,11 +49,11 @@ std::size_t skipField(const BYTE *data, std::size_t size, std::size_t offset)
     return 0;
 }
 
-// The DIALOG resource with DS_SETFONT and our font added to its header, the controls left as they
+// The DIALOG resource with DS_SETFONT and our font at these points added to its header, the controls left as they
 // are. Templates without a font would get the system's bold font, in which several texts do not fit
 // their controls. The program's templates are DIALOG templates that name no font: an extended
 // template (DIALOGEX) or one with a font of its own is refused, as is a broken one (empty).
-std::vector<DWORD> withDialogFont(const void *resource, DWORD size)
+std::vector<DWORD> withDialogFont(const void *resource, DWORD size, WORD points)
 {
     const auto *data = static_cast<const BYTE *>(resource);
     if (size < 18)
@@ -75,7 +77,6 @@ std::vector<DWORD> withDialogFont(const void *resource, DWORD size)
         const auto *from = static_cast<const BYTE *>(what);
         bytes.insert(bytes.end(), from, from + count);
     };
-    const WORD points = dialogLayoutPoints;
     append(&points, sizeof points);
     append(dialogFontName, (std::wcslen(dialogFontName) + 1) * sizeof(wchar_t));
     // The controls start on the next DWORD boundary, so their own alignment holds.
@@ -86,6 +87,65 @@ std::vector<DWORD> withDialogFont(const void *resource, DWORD size)
     std::vector<DWORD> aligned((bytes.size() + 3) / 4, 0);
     std::memcpy(aligned.data(), bytes.data(), bytes.size());
     return aligned;
+}
+
+// The dialog font's base units at these points and this resolution, as the dialog manager measures them:
+// the average width of the 52 letters and the font's height.
+SIZE baseUnitsAt(WORD points, int dpi)
+{
+    SIZE base{0, 0};
+    HDC screen = GetDC(nullptr);
+    HFONT font = CreateFontW(-MulDiv(points, dpi, 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, dialogFontName);
+    if (screen && font) {
+        HGDIOBJ previous = SelectObject(screen, font);
+        static const wchar_t letters[] = L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+        SIZE extent{};
+        TEXTMETRICW metrics{};
+        if (GetTextExtentPoint32W(screen, letters, 52, &extent) && GetTextMetricsW(screen, &metrics))
+            base = SIZE{(extent.cx / 26 + 1) / 2, metrics.tmHeight};
+        SelectObject(screen, previous);
+    }
+    if (font)
+        DeleteObject(font);
+    if (screen)
+        ReleaseDC(nullptr, screen);
+    return base;
+}
+
+// The points of the dialog font at which the dialog, frame and caption bar included, fits into the work
+// area of its owner's monitor (of the primary monitor without an owner): dialogLayoutPoints where it fits
+// so, otherwise the largest fewer points at which it does.
+WORD layoutPointsToFit(const void *resource, DWORD size, HWND owner)
+{
+    const auto *data = static_cast<const BYTE *>(resource);
+    if (size < 18)
+        return dialogLayoutPoints;
+    DWORD style = 0, extendedStyle = 0;
+    short width = 0, height = 0;
+    std::memcpy(&style, data, sizeof style);
+    std::memcpy(&extendedStyle, data + 4, sizeof extendedStyle);
+    std::memcpy(&width, data + 14, sizeof width);
+    std::memcpy(&height, data + 16, sizeof height);
+    if (style & DS_MODALFRAME)
+        extendedStyle |= WS_EX_DLGMODALFRAME;
+    HMONITOR monitor = owner ? MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST)
+                             : MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetMonitorInfoW(monitor, &info))
+        return dialogLayoutPoints;
+    const int dpi = owner ? static_cast<int>(GetDpiForWindow(owner)) : static_cast<int>(GetDpiForSystem());
+    const RECT &work = info.rcWork;
+    const int points = fittingFontSize(dialogLayoutPoints, 4, {work.left, work.top, work.right - work.left, work.bottom - work.top},
+                                       [&](int candidate) {
+                                           const SIZE base = baseUnitsAt(static_cast<WORD>(candidate), dpi);
+                                           RECT frame{0, 0, MulDiv(width, base.cx, 4), MulDiv(height, base.cy, 8)};
+                                           AdjustWindowRectExForDpi(&frame, style & ~DS_SETFONT, FALSE, extendedStyle,
+                                                                    static_cast<UINT>(dpi));
+                                           return ScreenSize{frame.right - frame.left, frame.bottom - frame.top};
+                                       });
+    return static_cast<WORD>(points);
 }
 
 // ---- reading a DIALOG resource -------------------------------------------------------------------------
@@ -313,6 +373,38 @@ void showMessageBox(HWND owner, const std::wstring &text, const std::wstring &ca
         DeleteObject(box.font);
 }
 
+std::string messageInLines(const std::string &text, HWND owner)
+{
+    const UINT dpi = owner ? GetDpiForWindow(owner) : GetDpiForSystem();
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    if (!SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0, dpi))
+        return text;
+    HFONT font = CreateFontIndirectW(&metrics.lfMessageFont);
+    HDC screen = GetDC(nullptr);
+    std::string lines = text;
+    if (font && screen) {
+        HGDIOBJ previous = SelectObject(screen, font);
+        const auto measure = [screen](std::string_view line) {
+            const std::wstring wide = platform::wide(std::string(line));
+            SIZE extent{};
+            GetTextExtentPoint32W(screen, wide.c_str(), static_cast<int>(wide.size()), &extent);
+            return static_cast<int>(extent.cx);
+        };
+        static const wchar_t letters[] = L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+        SIZE extent{};
+        GetTextExtentPoint32W(screen, letters, 52, &extent);
+        const int baseX = (extent.cx / 26 + 1) / 2;
+        lines = breakIntoLines(text, MulDiv(messageTextUnits, baseX, 4), measure);
+        SelectObject(screen, previous);
+    }
+    if (screen)
+        ReleaseDC(nullptr, screen);
+    if (font)
+        DeleteObject(font);
+    return lines;
+}
+
 bool readDialogResource(const void *resource, DWORD size, DialogResource *dialog)
 {
     ResourceReader reader{static_cast<const BYTE *>(resource), size};
@@ -435,7 +527,7 @@ int runDialog(const std::string &templateName, HWND owner, DialogProc procedure)
     RunningDialog dialog;
     if (!readDialogResource(resource, size, &dialog.resource))
         dialog.resource = DialogResource{};
-    const std::vector<DWORD> dialogTemplate = withDialogFont(resource, size);
+    const std::vector<DWORD> dialogTemplate = withDialogFont(resource, size, layoutPointsToFit(resource, size, owner));
     if (dialogTemplate.empty())
         return -1;
 
@@ -495,6 +587,7 @@ int MessageBox(Handle owner, const char *text, const char *caption, unsigned typ
     const platform::common::MessageBoxTexts texts = platform::common::messageBoxTexts(text, caption);
     if (platform::common::messageBoxAnswered(texts, type, platform::hooks().messageBox))
         return IDOK;
-    platform::showMessageBox(hwnd(owner), platform::wide(texts.text), platform::wide(texts.caption), type);
+    platform::showMessageBox(hwnd(owner), platform::wide(platform::messageInLines(texts.text, hwnd(owner))),
+                             platform::wide(texts.caption), type);
     return IDOK;
 }

@@ -686,6 +686,105 @@ void processEvents()
         DispatchMessageW(&message);
 }
 
+namespace {
+
+struct BoxLook {
+    bool whole = false;
+    std::string why = "no message box was shown";
+};
+BoxLook *boxLook = nullptr;
+
+BOOL CALLBACK findMessageBox(HWND window, LPARAM found)
+{
+    wchar_t name[16] = L"";
+    GetClassNameW(window, name, 16);
+    if (std::wstring(name) == L"#32770" && IsWindowVisible(window)) {
+        *reinterpret_cast<HWND *>(found) = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// Measures the text of the thread's message box in its own font and width: as the box's text control
+// wraps it, and line by line as the text stands.
+std::string measureMessageBox(HWND box)
+{
+    HWND label = GetDlgItem(box, 0xFFFF);
+    if (!label)
+        return "the box has no text";
+    RECT room{};
+    GetClientRect(label, &room);
+    const std::wstring shown = platform::windowText(label);
+    HDC dc = GetDC(label);
+    HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0)));
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    RECT wrapped{0, 0, room.right, 0};
+    DrawTextW(dc, shown.c_str(), -1, &wrapped, DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
+    std::string why;
+    std::size_t lines = 0;
+    for (std::size_t start = 0; start <= shown.size(); ++lines) {
+        std::size_t end = shown.find(L'\n', start);
+        end = end == std::wstring::npos ? shown.size() : end;
+        const std::wstring line = shown.substr(start, end - start);
+        SIZE extent{};
+        GetTextExtentPoint32W(dc, line.c_str(), static_cast<int>(line.size()), &extent);
+        if (extent.cx > room.right && why.empty())
+            why = "the line \"" + platform::utf8(line) + "\" needs " + std::to_string(extent.cx) + " pixels of " +
+                  std::to_string(room.right) + ": the box wraps it itself";
+        start = end + 1;
+    }
+    SelectObject(dc, previous);
+    ReleaseDC(label, dc);
+    if (!why.empty())
+        return why;
+    if (wrapped.bottom > room.bottom || wrapped.bottom > static_cast<LONG>(lines) * metrics.tmHeight)
+        return "the text needs " + std::to_string(wrapped.bottom) + " pixels of height, the box gives it " +
+               std::to_string(room.bottom);
+    RECT frame{};
+    GetWindowRect(box, &frame);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(box, MONITOR_DEFAULTTONEAREST), &monitor);
+    RECT both{};
+    IntersectRect(&both, &frame, &monitor.rcWork);
+    if (!EqualRect(&both, &frame))
+        return "the box is not on the screen";
+    return "";
+}
+
+void CALLBACK lookAtMessageBox(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    HWND box = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), findMessageBox, reinterpret_cast<LPARAM>(&box));
+    if (!box || !boxLook)
+        return;
+    KillTimer(nullptr, timer);
+    boxLook->why = measureMessageBox(box);
+    boxLook->whole = boxLook->why.empty();
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+}
+
+} // namespace
+
+bool messageBoxShowsWholeText(Handle owner, const std::string &text, const std::string &caption, unsigned type,
+                              std::string *why)
+{
+    BoxLook look;
+    boxLook = &look;
+    auto saved = platform::hooks().messageBox;
+    platform::hooks().messageBox = [](const std::string &, const std::string &, unsigned) {
+        SetTimer(nullptr, 0, 20, lookAtMessageBox);   // looks at the box from inside its own loop
+        return false;
+    };
+    MessageBox(owner, text.c_str(), caption.c_str(), type);
+    platform::hooks().messageBox = saved;
+    boxLook = nullptr;
+    if (why)
+        *why = look.why;
+    return look.whole;
+}
+
 } // namespace seam
 
 // ---- the layer's calls that only tests make ------------------------------------------------------------------

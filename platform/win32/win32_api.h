@@ -101,6 +101,13 @@ inline constexpr const wchar_t *dialogFontName = L"Tahoma";
 inline constexpr WORD dialogLayoutPoints = 12;
 inline constexpr WORD dialogTextPoints = 9;
 
+// A message box's text broken into lines, as the box's font at the owner's resolution measures them, no
+// wider than messageTextUnits dialog units of that font: the narrowest room a system's message box gives
+// its text (Wine's, 176 units, less a few to spare), so that no box wraps a line itself and, measuring
+// a line a pixel short, cuts off its last word.
+inline constexpr int messageTextUnits = 168;
+std::string messageInLines(const std::string &text, HWND owner);
+
 // The kind of a control window by its class and style, by the rule both backends share.
 common::ControlKind kindOf(HWND control);
 

@@ -120,6 +120,9 @@ bool RegisterClass(const WndClass &windowClass, std::string *reason)
     system.hIcon = LoadIconW(instance, L"ICON_1");
     if (!system.hIcon)
         system.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
+    // The title bar's image of the icon: the group's small size, drawn for it, not the large one shrunk.
+    system.hIconSm = static_cast<HICON>(LoadImageW(instance, L"ICON_1", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                                   GetSystemMetrics(SM_CYSMICON), LR_SHARED));
     system.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     system.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
     system.lpszMenuName = menuName.empty() ? nullptr : menuName.c_str();

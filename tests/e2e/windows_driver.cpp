@@ -267,6 +267,34 @@ HWND findChild(HWND parent, const std::wstring &className, const std::wstring &t
     return search.found;
 }
 
+// A message box's text as the program gave it, whatever lines it was broken into: the same characters
+// apart from blanks and line ends.
+std::wstring withoutBreaks(std::wstring text)
+{
+    std::erase_if(text, [](wchar_t c) { return c == L' ' || c == L'\n' || c == L'\r'; });
+    return text;
+}
+
+HWND findMessageText(HWND box, const std::wstring &text)
+{
+    struct Search {
+        std::wstring text;
+        HWND found;
+    } search{withoutBreaks(text), nullptr};
+    EnumChildWindows(
+        box,
+        [](HWND window, LPARAM data) -> BOOL {
+            auto *s = reinterpret_cast<Search *>(data);
+            if (sameText(classOf(window), L"Static") && withoutBreaks(textOf(window)) == s->text) {
+                s->found = window;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
 // An edit field has no text of its own: it is found by its class and its control id.
 HWND findEdit(HWND parent, int id)
 {
@@ -872,7 +900,7 @@ void runFirstProgram()
     HWND box = waitForDialog(mainTitle, L"#32770");
     const std::wstring message = L"Es wurde noch kein Datenblatt geschrieben.\n\n„" + sheetPath() +
                                  L"“ gibt es noch nicht. Entwerfen Sie zuerst eine Waffe im Menü „Neue Waffe“.";
-    expect(findChild(box, L"Static", message) != nullptr,
+    expect(findMessageText(box, message) != nullptr,
            "the message box does not read as expected; the program's windows:" + describeWindows());
     HWND boxOk = findChild(box, L"Button", L"OK");
     if (boxOk == nullptr)

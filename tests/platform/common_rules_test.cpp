@@ -1,9 +1,10 @@
 // The rules both backends share (platform/common): the kind of a control by its class and style, the
 // standard button faces, access keys, the name of a dialog without a caption, the label of an edit and
-// GetWindowText's code page 1252 copy, and the first steps of the calls. Plain rules, tested once; the contract tests hold both backends
-// to them on the script's own templates.
+// GetWindowText's code page 1252 copy, the first steps of the calls and a message broken into lines.
+// Plain rules, tested once; the contract tests hold both backends to them on the script's own templates.
 #include "platform/common/call_checks.h"
 #include "platform/common/controls.h"
+#include "platform/common/text_lines.h"
 #include "resources/resource_ids.h"
 #include "resources/win_styles.h"
 
@@ -224,6 +225,33 @@ TEST(CommonRules, TheCallsFirstStepsStopWhatNeedsNoBackend)
     EXPECT_FALSE(menuCarried("Andere", onlyMenu, &reason));
     EXPECT_EQ(reason, "the program has no menu \"Andere\"");
     EXPECT_FALSE(menuCarried("Andere", onlyMenu, nullptr));
+}
+
+TEST(CommonRules, AMessageIsBrokenIntoLinesAtBlanksAndLongPathsAfterTheirSeparators)
+{
+    // One unit per byte: the texts here are ASCII.
+    const auto bytes = [](std::string_view line) { return static_cast<int>(line.size()); };
+    struct Case {
+        const char *what;
+        const char *text;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"a short text stays", "Hilfe fehlt.", "Hilfe fehlt."},
+        {"a line exactly as wide stays", "Entwerfen Sie zuerst", "Entwerfen Sie zuerst"},
+        {"broken before the word that runs past", "Entwerfen Sie zuerst eine Waffe im Menue",
+         "Entwerfen Sie zuerst\neine Waffe im Menue"},
+        {"the text's own line ends and empty lines stay", "Eins.\n\nZwei drei vier fuenf sechs",
+         "Eins.\n\nZwei drei vier fuenf\nsechs"},
+        {"a long path breaks after its separators", "C:\\Spiele\\Drevmark\\Daten\\waffe.txt gibt es",
+         "C:\\Spiele\\Drevmark\\\nDaten\\waffe.txt gibt\nes"},
+        {"a long word without separators stands alone", "ab Donaudampfschifffahrtsgesellschaft cd",
+         "ab\nDonaudampfschifffahrtsgesellschaft\ncd"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(platform::breakIntoLines(c.text, 20, bytes), c.expected);
+    }
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 
 #include "platform/recording_dialog.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -143,17 +145,25 @@ protected:
 
 TEST_F(ScreenPlacement, TheMainWindowKeepsItsPlaceWhereItFitsAndIsMovedOntoTheScreenWhereNot)
 {
-    Handle fitting = open(100, 100, 550, 450);
-    const seam::Rect area = seam::availableArea(fitting);
-    ASSERT_GT(area.width, 650);
-    ASSERT_GT(area.height, 550);
-    EXPECT_EQ(seam::windowFrame(fitting), (seam::Rect{100, 100, 550, 450}));
+    // The program's own 550 x 450 at 100,100 where the screen has room for it, a smaller one elsewhere.
+    // Places and sizes are given in pixels at 100 %: where the system scales (Windows at 150 %), they
+    // grow with the scale, which a probe 200 pixels wide shows.
+    Handle probe = open(0, 0, 200, 150);
+    const seam::Rect area = seam::availableArea(probe);
+    const int scaled = seam::windowFrame(probe).width;
+    ASSERT_GE(scaled, 200);
+    const auto grown = [scaled](int given) { return (given * scaled + 100) / 200; };
+    const auto given = [scaled](int pixels) { return (pixels * 200 + scaled / 2) / scaled; };
+    const int width = std::min(550, given(area.width) - 150), height = std::min(450, given(area.height) - 150);
+    const int x = given(area.x) + 100, y = given(area.y) + 100;
+    Handle fitting = open(x, y, width, height);
+    EXPECT_EQ(seam::windowFrame(fitting), (seam::Rect{grown(x), grown(y), grown(width), grown(height)}));
 
-    Handle off = open(area.x + area.width - 100, area.y + area.height - 50, 550, 450);
+    Handle off = open(given(area.x + area.width) - 100, given(area.y + area.height) - 50, width, height);
     const seam::Rect moved = seam::windowFrame(off);
     EXPECT_TRUE(inside(moved, area)) << text(moved) << " in " << text(area);
-    EXPECT_EQ(moved.width, 550);
-    EXPECT_EQ(moved.height, 450);
+    EXPECT_EQ(moved.width, grown(width));
+    EXPECT_EQ(moved.height, grown(height));
     EXPECT_EQ(moved.x + moved.width, area.x + area.width) << "moved only as far as needed";
 
     Handle large = open(100, 100, area.width + 300, area.height + 200);
@@ -175,6 +185,62 @@ TEST_F(ScreenPlacement, ADialogOfAnOwnerInTheCornerStaysOnTheScreen)
     DialogBox("FIREARMFEATURES", owner, recording::endOnOkOrCancel);
     EXPECT_GT(frame.width, 200);
     EXPECT_TRUE(inside(frame, area)) << text(frame) << " in " << text(area);
+}
+
+// The screens this runs on are set from outside (tests/CMakeLists.txt on Qt, scripts/test-windows.sh
+// under Wine): VARNHOLT_EXPECT_AREA names the available area the run is meant to have, "WIDTHxHEIGHT" in
+// the units windows are placed in, so that a run on another screen than intended fails.
+TEST_F(ScreenPlacement, EveryDialogLiesWholeOnTheScreenAndIsDrawnSmallerOnlyWhereItMust)
+{
+    Handle owner = open(100, 100, 550, 450);
+    const seam::Rect area = seam::availableArea(owner);
+    const seam::Rect ownerFrame = seam::windowFrame(owner);
+    EXPECT_TRUE(inside(ownerFrame, area)) << "the main window " << text(ownerFrame) << " in " << text(area);
+    if (const char *expected = std::getenv("VARNHOLT_EXPECT_AREA"); expected && *expected) {
+        EXPECT_EQ(std::to_string(area.width) + "x" + std::to_string(area.height), expected)
+            << "the run is not on the screen it was meant for";
+    }
+
+    struct Seen {
+        seam::Rect frame, client, ok;
+        int baseX = 0, baseY = 0;
+    };
+    auto show = [owner](const std::string &name) {
+        Seen seen;
+        seam::expectDialog(name, [&seen](seam::DialogDriver &driver) {
+            seen.frame = driver.frame();
+            seen.client = driver.client();
+            seen.baseX = driver.baseUnitX();
+            seen.baseY = driver.baseUnitY();
+            for (const seam::ControlView &control : driver.controls())
+                if (control.id == 1)
+                    seen.ok = control.rect;
+            driver.pressEscape();
+        });
+        DialogBox(name.c_str(), owner, recording::endOnOkOrCancel);
+        return seen;
+    };
+    // The exit dialog is small enough for any screen: its base units are the standard ones.
+    const Seen standard = show("ENDE");
+    ASSERT_GT(standard.baseX, 0);
+    for (const std::string &name : seam::dialogTemplateNames()) {
+        SCOPED_TRACE(name);
+        const Seen seen = show(name);
+        EXPECT_TRUE(inside(seen.frame, area)) << text(seen.frame) << " in " << text(area);
+        if (seen.ok.width > 0) {
+            const seam::Rect ok{seen.client.x + seen.ok.x, seen.client.y + seen.ok.y, seen.ok.width, seen.ok.height};
+            EXPECT_TRUE(inside(ok, area)) << "OK at " << text(ok) << " in " << text(area);
+        }
+        if (seen.baseX == standard.baseX && seen.baseY == standard.baseY)
+            continue;
+        // Drawn smaller: then at the standard units (the same frame around a client area grown by them)
+        // it would not have fitted.
+        EXPECT_LT(seen.baseY, standard.baseY);
+        const int width = seen.frame.width - seen.client.width + seen.client.width * standard.baseX / seen.baseX;
+        const int height = seen.frame.height - seen.client.height + seen.client.height * standard.baseY / seen.baseY;
+        EXPECT_TRUE(width > area.width || height > area.height)
+            << "drawn smaller though " << width << "x" << height << " fits " << text(area);
+    }
 }
 
 } // namespace

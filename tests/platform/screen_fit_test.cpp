@@ -1,4 +1,4 @@
-// The rule both backends keep their windows on the screen by.
+// The rules both backends keep their windows on the screen by.
 #include "platform/common/screen_fit.h"
 
 #include <gtest/gtest.h>
@@ -36,6 +36,29 @@ TEST(ScreenFit, AnAreaThatDoesNotStartAtTheOriginIsKept)
     const ScreenRect area{1280, 30, 1920, 1050};
     EXPECT_EQ(platform::fitIntoArea({3000, 0, 400, 300}, area), (ScreenRect{2800, 30, 400, 300}));
     EXPECT_EQ(platform::fitIntoArea({1000, 500, 400, 300}, area), (ScreenRect{1280, 500, 400, 300}));
+}
+
+TEST(ScreenFit, ADialogTooLargeForTheAreaTakesTheLargestFontAtWhichItFits)
+{
+    // A dialog whose frame grows with its font: 10 x 20 pixels per font pixel, and a caption of 30.
+    const auto frameAt = [](int size) { return platform::ScreenSize{10 * size, 20 * size + 30}; };
+    struct Case {
+        const char *what;
+        ScreenRect area;
+        int expected;
+    };
+    const Case cases[] = {
+        {"fits at its own size", {0, 0, 1920, 1050}, 14},
+        {"exactly fits at its own size", {0, 0, 140, 310}, 14},
+        {"too tall by one pixel", {0, 0, 1920, 309}, 13},
+        {"too tall on a small screen", {0, 0, 512, 200}, 8},
+        {"too wide", {100, 100, 95, 1000}, 9},
+        {"fits at no size", {0, 0, 20, 20}, 6},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(platform::fittingFontSize(14, 6, c.area, frameAt), c.expected);
+    }
 }
 
 } // namespace

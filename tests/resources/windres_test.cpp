@@ -50,29 +50,36 @@ TEST(CompiledResources, IconIsTheShippedImage)
             group = &raw;
     ASSERT_NE(group, nullptr);
     EXPECT_EQ(group->name, "ICON_1");
+    // The group directory lists the file's images in the file's order, each compiled as it stands.
+    const std::string file = rt::readFile(rt::sourceResources() / "varnholt.ico");
+    rt::ByteReader f{file};
     rt::ByteReader r{group->data};
     EXPECT_EQ(r.word(), 0);   // reserved
     EXPECT_EQ(r.word(), 1);   // icons
-    ASSERT_EQ(r.word(), 1);   // one image
-    EXPECT_EQ(r.take(1), 64u);
-    EXPECT_EQ(r.take(1), 64u);
-    EXPECT_EQ(r.take(1), 16u);
-    r.take(1);
-    EXPECT_EQ(r.word(), 1);   // planes
-    EXPECT_EQ(r.word(), 4);   // bits per pixel
-    const std::uint32_t size = r.dword();
-    const int imageId = r.word();
-    ASSERT_FALSE(r.failed);
-
-    const std::string file = rt::readFile(rt::sourceResources() / "varnholt.ico");
-    ASSERT_GT(file.size(), 22u);
-    const rt::RawResource *image = nullptr;
-    for (const rt::RawResource &raw : compiled->raw)
-        if (raw.typeOrdinal == 3 && raw.nameOrdinal == imageId)
-            image = &raw;
-    ASSERT_NE(image, nullptr);
-    EXPECT_EQ(size, file.size() - 22);
-    EXPECT_TRUE(image->data == file.substr(22)) << "the compiled image differs from varnholt.ico";
+    f.word();
+    f.word();
+    const int count = f.word();
+    ASSERT_EQ(r.word(), count);
+    ASSERT_EQ(count, 5);
+    for (int i = 0; i < count; ++i) {
+        SCOPED_TRACE(i);
+        for (int field = 0; field < 4; ++field)   // width, height, colours, reserved
+            EXPECT_EQ(r.take(1), f.take(1));
+        EXPECT_EQ(r.word(), f.word());            // planes
+        EXPECT_EQ(r.word(), f.word());            // bits per pixel
+        const std::uint32_t size = r.dword();
+        EXPECT_EQ(size, f.dword());
+        const std::uint32_t offset = f.dword();
+        const int imageId = r.word();
+        ASSERT_FALSE(r.failed || f.failed);
+        ASSERT_LE(std::size_t(offset) + size, file.size());
+        const rt::RawResource *image = nullptr;
+        for (const rt::RawResource &raw : compiled->raw)
+            if (raw.typeOrdinal == 3 && raw.nameOrdinal == imageId)
+                image = &raw;
+        ASSERT_NE(image, nullptr);
+        EXPECT_TRUE(image->data == file.substr(offset, size)) << "the compiled image differs from varnholt.ico";
+    }
 }
 
 }   // namespace

@@ -299,6 +299,37 @@ TEST_F(ShellEditor, AViewerThatCannotBeStartedIsReportedWithTheFileToOpenByHand)
     }
 }
 
+// Every message box the program shows stands whole on the screen with its whole text, as the system lays
+// the box out: each text as the program's own commands make it, in a folder with a long name.
+TEST_F(ShellEditor, EveryMessageBoxShowsItsWholeText)
+{
+    const fs::path folder = work_ / testsupport::fsPath("Meine Waffen für die Runde am Freitag") /
+                            testsupport::fsPath("Drevmark Kampagne 2026 Söldner");
+    fs::create_directories(folder);
+    fs::current_path(folder);
+    seam::chooseMenuItem(mainWindowHandle, IDM_SHOW_LAST);   // no sheet yet
+    EXPECT_FALSE(pumpMessages());
+    fs::create_directory(folder / "waffe.txt");               // the sheet cannot be written
+    seam::expectDialog("FIREARMFEATURES", pressEscape);
+    seam::chooseMenuItem(mainWindowHandle, IDM_AUTOMATIC_PISTOL);
+    EXPECT_FALSE(pumpMessages());
+    fs::remove(folder / "waffe.txt");
+    writeFile(folder / "waffe.txt", "Typ\r\n");
+    removeViewers();                                          // neither editor nor help viewer starts
+    seam::chooseMenuItem(mainWindowHandle, IDM_SHOW_LAST);
+    EXPECT_FALSE(pumpMessages());
+    seam::chooseMenuItem(mainWindowHandle, IDM_HELP);
+    EXPECT_FALSE(pumpMessages());
+
+    const auto boxes = seam::shownMessageBoxes();
+    EXPECT_EQ(boxes.size(), 4u);
+    for (const seam::ShownMessageBox &box : boxes) {
+        SCOPED_TRACE(box.text);
+        std::string why;
+        EXPECT_TRUE(seam::messageBoxShowsWholeText(mainWindowHandle, box.text, box.caption, box.type, &why)) << why;
+    }
+}
+
 // ---- help -----------------------------------------------------------------------------------------------------
 
 class ShellHelp : public ShellFixture {};

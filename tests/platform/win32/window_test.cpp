@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -85,6 +86,51 @@ TEST_F(Win32WindowTest, WindowStandsWhereTheProgramPutsItWithTheMenuAndIconOfThe
     EXPECT_NE(icon, nullptr);
     EXPECT_NE(icon, LoadIconW(nullptr, MAKEINTRESOURCEW(32512)));
     EXPECT_NE(FindResourceW(platform::instance(), L"ICON_1", MAKEINTRESOURCEW(14)), nullptr);   // RT_GROUP_ICON
+}
+
+// The title bar shows the small image of ICON_1, and each size the system asks the icon group for is
+// there at that size: its corners show what lies behind, its centre the picture.
+TEST_F(Win32WindowTest, TheIconGroupHasEverySizeOnATransparentBackground)
+{
+    HICON small = reinterpret_cast<HICON>(GetClassLongPtrW(platform::hwnd(window), GCLP_HICONSM));
+    ASSERT_NE(small, nullptr);
+    const int smallSize = GetSystemMetrics(SM_CXSMICON);
+    for (const int size : {16, 32, 48, 64, 256, -1}) {
+        SCOPED_TRACE(size);
+        const int pixels = size < 0 ? smallSize : size;
+        HICON icon = size < 0 ? small
+                              : static_cast<HICON>(LoadImageW(platform::instance(), L"ICON_1", IMAGE_ICON, size, size, 0));
+        ASSERT_NE(icon, nullptr);
+        ICONINFO info{};
+        ASSERT_TRUE(GetIconInfo(icon, &info));
+        BITMAP bitmap{};
+        GetObjectW(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof bitmap, &bitmap);
+        EXPECT_EQ(bitmap.bmWidth, pixels);
+        if (info.hbmColor)
+            DeleteObject(info.hbmColor);
+        DeleteObject(info.hbmMask);
+
+        HDC screen = GetDC(nullptr);
+        HDC canvas = CreateCompatibleDC(screen);
+        HBITMAP target = CreateCompatibleBitmap(screen, pixels, pixels);
+        HGDIOBJ previous = SelectObject(canvas, target);
+        const COLORREF behind = RGB(10, 200, 30);
+        HBRUSH brush = CreateSolidBrush(behind);
+        RECT all{0, 0, pixels, pixels};
+        FillRect(canvas, &all, brush);
+        DrawIconEx(canvas, 0, 0, icon, pixels, pixels, 0, nullptr, DI_NORMAL);
+        for (const auto &[x, y] : {std::pair{0, 0}, std::pair{pixels - 1, 0}, std::pair{0, pixels - 1},
+                                   std::pair{pixels - 1, pixels - 1}})
+            EXPECT_EQ(GetPixel(canvas, x, y), behind) << "corner " << x << "," << y;
+        EXPECT_NE(GetPixel(canvas, pixels / 2, pixels / 2), behind);
+        SelectObject(canvas, previous);
+        DeleteObject(brush);
+        DeleteObject(target);
+        DeleteDC(canvas);
+        ReleaseDC(nullptr, screen);
+        if (size >= 0)
+            DestroyIcon(icon);
+    }
 }
 
 TEST_F(Win32WindowTest, MenuCommandsAndThreadMessagesGoThroughTheProgramsLoop)
