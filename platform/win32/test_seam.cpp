@@ -694,17 +694,6 @@ struct BoxLook {
 };
 BoxLook *boxLook = nullptr;
 
-BOOL CALLBACK findMessageBox(HWND window, LPARAM found)
-{
-    wchar_t name[16] = L"";
-    GetClassNameW(window, name, 16);
-    if (std::wstring(name) == L"#32770" && IsWindowVisible(window)) {
-        *reinterpret_cast<HWND *>(found) = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
 // Measures the text of the thread's message box in its own font and width: as the box's text control
 // wraps it, and line by line as the text stands.
 std::string measureMessageBox(HWND box)
