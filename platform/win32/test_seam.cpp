@@ -549,6 +549,8 @@ std::vector<std::string> menuItemTitles(Handle window, int popupIndex)
 
 void setWindowsDirectory(const std::string &utf8) { platform::hooks().windowsDirectory = utf8; }
 
+int windowDpi(Handle window) { return window ? static_cast<int>(GetDpiForWindow(platform::hwnd(window))) : 96; }
+
 // ---- the main window ------------------------------------------------------------------------------------
 
 void chooseMenuItem(Handle mainWindow, int commandId)

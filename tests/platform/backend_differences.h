@@ -5,6 +5,10 @@
 #include "platform/test_seam.h"
 #include "resources/resource_ids.h"
 
+#ifdef _WIN32
+#include "platform/win32/test_seam_win32.h"
+#endif
+
 namespace differences {
 
 inline bool onWin32() { return seam::backend() == seam::Backend::Win32; }
@@ -33,5 +37,18 @@ inline int smallestBaseUnitY() { return onWin32() ? 16 : 14; }
 // seam::textMargin; on Qt none beyond the text itself, since the package brings the one DejaVu Sans the
 // dialogs are drawn in.
 inline int textMargin(int width) { return onWin32() ? seam::textMargin(width) : 0; }
+
+// A top-level window's place and size: on Windows pixels at 96 DPI, grown to the scale of the monitor it
+// opens on (as the dialogs grow with their font); on Qt the device-independent pixels as given.
+inline seam::Rect placed([[maybe_unused]] Handle window, seam::Rect rect)
+{
+#ifdef _WIN32
+    const int dpi = seam::windowDpi(window);
+    auto scale = [dpi](int value) { return (value * dpi + 48) / 96; };
+    return seam::Rect{scale(rect.x), scale(rect.y), scale(rect.width), scale(rect.height)};
+#else
+    return rect;
+#endif
+}
 
 } // namespace differences
