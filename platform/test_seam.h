@@ -51,9 +51,11 @@ struct Rect {
 // One control of an open dialog as the user and a screen reader see it.
 struct ControlView {
     int id = -1;
-    std::string role;        // "push button", "check box", "radio button", "editable text", "label", "frame", ...
+    std::string role;        // "push button", "check box", "radio button", "editable text", "label", "separator", ...
     std::string name;        // accessible name (UTF-8)
     std::string labelledBy;  // the accessible name of the label that names it, "" for none
+    std::string context;     // the name of the group it lies in (its nearest ancestor of the grouping role),
+                             // the dialog's name where it lies in none
     Rect rect;               // in the dialog's client area
     bool onTop = false;      // a click at its centre reaches this control (nothing lies over it)
     int textWidth = 0;       // what its text needs, word-wrapped within its width (on Windows within its
@@ -68,6 +70,11 @@ struct ControlView {
 inline int textMargin(int width) { return width / 20 > 2 ? width / 20 : 2; }
 
 inline constexpr int noControl = INT_MIN;
+
+// What a screen reader calls an accessibility role, by the number that MSAA's ROLE_SYSTEM_ values and Qt's
+// QAccessible::Role share: "push button", "check box", "radio button", "editable text", "label",
+// "separator", "grouping", "dialog", "client", else "role <number>".
+std::string roleName(int role);
 
 // The keys a test presses, by their meaning; each backend sends them as its keyboard delivers them.
 enum class Key { Tab, Up, Down, Left, Right, Space, Enter, Escape, F4 };
@@ -90,7 +97,8 @@ struct DialogDriver {
     bool isChecked(int id) const;                // as the user sees the control
 
     int focusedId() const;                       // id of the control with the keyboard focus, noControl for none
-    std::vector<ControlView> controls() const;   // as the accessibility interface lists them
+    std::vector<ControlView> controls() const;   // as the accessibility interface lists them, in template order
+    std::vector<ControlView> groups() const;     // the group objects of its tree (role, name and context)
     std::string accessibleName() const;          // of the dialog window
     bool hasCaptionBar() const;
     Rect frame() const;                          // the dialog on the screen, with its window frame

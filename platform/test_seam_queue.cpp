@@ -109,6 +109,23 @@ int pendingActions() { return static_cast<int>(state().queue.size()); }
 
 std::vector<ShownMessageBox> shownMessageBoxes() { return state().messageBoxes; }
 
+std::string roleName(int role)
+{
+    switch (role) {
+    case 0x0A: return "client";
+    case 0x12: return "dialog";
+    case 0x13: return "frame";
+    case 0x14: return "grouping";
+    case 0x15: return "separator";
+    case 0x29: return "label";
+    case 0x2A: return "editable text";
+    case 0x2B: return "push button";
+    case 0x2C: return "check box";
+    case 0x2D: return "radio button";
+    default: return "role " + std::to_string(role);
+    }
+}
+
 } // namespace seam
 
 int QuitExitCode() { return seam::lastQuitCode; }

@@ -125,6 +125,16 @@ private:
     int endResult_ = 0;
 };
 
+// ---- what a screen reader meets (accessibility.cpp) -----------------------------------------------------
+
+// Installs, once, the accessibility of the dialogs and menus before the first dialog is built.
+void installAccessibility();
+// Marks a "BorShade" frame or line, which a screen reader passes over as a separator.
+void markShade(QWidget *frameOrLine);
+// Puts the dialog's controls into one container per group of common::controlGroups, each an accessible
+// object of the grouping role named by its heading; the controls keep their places on the dialog.
+void buildAccessibleGroups(TemplateDialog &dialog, const std::vector<common::Control> &controls);
+
 // Runs a dialog from a template as DialogBox does with a template of the script.
 int runDialog(const DialogTemplate &dialogTemplate, Handle owner, DialogProc procedure);
 

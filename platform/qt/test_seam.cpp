@@ -34,6 +34,8 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace seam {
 
 namespace {
@@ -205,21 +207,6 @@ int DialogDriver::focusedId() const
 
 namespace {
 
-std::string roleName(QAccessible::Role role)
-{
-    switch (role) {
-    case QAccessible::PushButton: return "push button";
-    case QAccessible::CheckBox: return "check box";
-    case QAccessible::RadioButton: return "radio button";
-    case QAccessible::EditableText: return "editable text";
-    case QAccessible::StaticText: return "label";
-    case QAccessible::Border: return "frame";
-    case QAccessible::Separator: return "separator";
-    case QAccessible::Dialog: return "dialog";
-    default: return "role " + std::to_string(static_cast<int>(role));
-    }
-}
-
 Rect rectOf(const QRect &r) { return Rect{r.x(), r.y(), r.width(), r.height()}; }
 
 // The room a control's text needs as it is drawn: labels wrap within their width; check boxes, radio
@@ -254,40 +241,83 @@ QSize textNeed(QWidget *control)
 
 } // namespace
 
+namespace {
+
+// Every object of the dialog's accessibility tree below it, depth first, with the name of the group
+// (the nearest ancestor of the grouping role) each lies in, the dialog's own name outside every group.
+struct TreeEntry {
+    QAccessibleInterface *accessible;
+    std::string context;
+};
+
+void walk(QAccessibleInterface *parent, const std::string &context, std::vector<TreeEntry> &entries)
+{
+    const int count = parent->childCount();
+    for (int index = 0; index < count; ++index) {
+        QAccessibleInterface *child = parent->child(index);
+        if (!child)
+            continue;
+        entries.push_back(TreeEntry{child, context});
+        if (child->role() == QAccessible::Grouping)
+            walk(child, child->text(QAccessible::Name).toStdString(), entries);
+    }
+}
+
+std::vector<TreeEntry> accessibilityTree(platform::TemplateDialog *dialog)
+{
+    std::vector<TreeEntry> entries;
+    if (QAccessibleInterface *accessible = dialog ? QAccessible::queryAccessibleInterface(dialog) : nullptr)
+        walk(accessible, accessible->text(QAccessible::Name).toStdString(), entries);
+    return entries;
+}
+
+} // namespace
+
 std::vector<ControlView> DialogDriver::controls() const
 {
     std::vector<ControlView> views;
     platform::TemplateDialog *target = dialogOf(*this);
     if (!target)
         return views;
-    // The controls as a screen reader meets them: the dialog's accessible children, in their order.
-    QAccessibleInterface *dialogAccessible = QAccessible::queryAccessibleInterface(target);
-    const int count = dialogAccessible ? dialogAccessible->childCount() : 0;
-    for (int index = 0; index < count; ++index) {
-        QAccessibleInterface *child = dialogAccessible->child(index);
-        QWidget *control = child ? qobject_cast<QWidget *>(child->object()) : nullptr;
-        if (!control)
+    // The controls as a screen reader meets them in the dialog's tree, listed in template order.
+    const std::vector<TreeEntry> tree = accessibilityTree(target);
+    for (const auto &[id, control] : target->controls()) {
+        const auto entry = std::find_if(tree.begin(), tree.end(), [control = control](const TreeEntry &e) {
+            return e.accessible->object() == control;
+        });
+        if (entry == tree.end())
             continue;
-        int id = noControl;
-        for (const auto &[controlId, widget] : target->controls())
-            if (widget == control)
-                id = controlId;
+        QAccessibleInterface *accessible = entry->accessible;
         ControlView view;
         view.id = id;
-        view.rect = rectOf(control->geometry());
-        QWidget *hit = target->childAt(control->geometry().center());
+        view.rect = rectOf(QRect(control->mapTo(target, QPoint(0, 0)), control->size()));
+        QWidget *hit = target->childAt(control->mapTo(target, control->rect().center()));
         view.onTop = hit == control || control->isAncestorOf(hit);
         const QSize need = textNeed(control);
         view.textWidth = need.width();
         view.textHeight = need.height();
         view.fontHeight = need.isEmpty() ? 0 : QFontInfo(control->font()).pixelSize();
-        if (QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(control)) {
-            view.role = roleName(accessible->role());
-            view.name = accessible->text(QAccessible::Name).toStdString();
-            const auto labels = accessible->relations(QAccessible::Label);
-            if (!labels.isEmpty() && labels.front().first)
-                view.labelledBy = labels.front().first->text(QAccessible::Name).toStdString();
-        }
+        view.role = roleName(static_cast<int>(accessible->role()));
+        view.name = accessible->text(QAccessible::Name).toStdString();
+        view.context = entry->context;
+        const auto labels = accessible->relations(QAccessible::Label);
+        if (!labels.isEmpty() && labels.front().first)
+            view.labelledBy = labels.front().first->text(QAccessible::Name).toStdString();
+        views.push_back(view);
+    }
+    return views;
+}
+
+std::vector<ControlView> DialogDriver::groups() const
+{
+    std::vector<ControlView> views;
+    for (const TreeEntry &entry : accessibilityTree(dialogOf(*this))) {
+        if (entry.accessible->object() && entry.accessible->role() != QAccessible::Grouping)
+            continue;
+        ControlView view;
+        view.role = roleName(static_cast<int>(entry.accessible->role()));
+        view.name = entry.accessible->text(QAccessible::Name).toStdString();
+        view.context = entry.context;
         views.push_back(view);
     }
     return views;

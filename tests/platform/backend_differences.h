@@ -38,6 +38,12 @@ inline int smallestBaseUnitY() { return onWin32() ? 16 : 14; }
 // dialogs are drawn in.
 inline int textMargin(int width) { return onWin32() ? seam::textMargin(width) : 0; }
 
+// The groups of a dialog as objects of a screen reader's tree: the Qt backend builds them (through Qt's
+// accessibility bridge, AT-SPI on Linux); the Win32 backend leaves its dialogs' accessibility to the
+// system, whose tree (MSAA) holds the dialog's child windows side by side, "BorShade" among them as a
+// window of a class it does not know, and no group objects.
+inline bool dialogsHaveGroupObjects() { return !onWin32(); }
+
 // A top-level window's place and size: on Windows pixels at 96 DPI, grown to the scale of the monitor it
 // opens on (as the dialogs grow with their font); on Qt the device-independent pixels as given.
 inline seam::Rect placed([[maybe_unused]] Handle window, seam::Rect rect)

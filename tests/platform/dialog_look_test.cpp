@@ -69,7 +69,7 @@ std::string expectedRole(const platform::common::Control &control)
         return "editable text";
     if (isClass(control.className, "BorStatic") || isClass(control.className, "STATIC"))
         return "label";
-    return low == SHADE_FRAME ? "frame" : "separator";
+    return "separator";   // frames and lines alike: the groups they mark off are objects of their own
 }
 
 TEST(DialogLook, TheProgramCarriesTheTwentyTemplates)
@@ -144,14 +144,92 @@ TEST(DialogLook, EveryControlHasItsRoleAndNameInTemplateOrder)
                 if (role == "editable text") {
                     EXPECT_FALSE(controls[i].name.empty()) << "an edit without a label";
                     EXPECT_EQ(controls[i].labelledBy, controls[i].name);
-                } else if (role != "frame" && role != "separator") {
+                } else if (role != "separator") {
                     EXPECT_EQ(controls[i].name, name);
                 }
-                const bool interactive = role != "frame" && role != "separator" && role != "label";
+                const bool interactive = role != "separator" && role != "label";
                 if (interactive || (role == "label" && differences::textsLieOnTopOfEarlierControls())) {
                     EXPECT_TRUE(controls[i].onTop) << role << " \"" << controls[i].name << "\" lies under another control";
                 }
             }
+        });
+    }
+}
+
+// The groups as a screen reader speaks them: each is an object of the grouping role named by its heading,
+// a text of its dialog; every control is spoken with the group it lies in (the dialog outside every
+// group), and controls of one role and name are told apart by it.
+TEST(DialogLook, EveryControlIsSpokenWithItsGroupAndEqualNamesDifferInIt)
+{
+    if (!differences::dialogsHaveGroupObjects())
+        GTEST_SKIP() << "the system's accessibility gives this backend's dialogs no group objects";
+    for (const std::string &templateName : seam::dialogTemplateNames()) {
+        SCOPED_TRACE(templateName);
+        inspect(templateName, [&](seam::DialogDriver &driver) {
+            const std::vector<seam::ControlView> controls = driver.controls();
+            std::vector<std::string> texts;
+            for (const seam::ControlView &control : controls)
+                if (control.role == "label" || control.role == "check box")
+                    texts.push_back(control.name);
+            std::vector<std::string> contexts{driver.accessibleName()};
+            for (const seam::ControlView &group : driver.groups()) {
+                EXPECT_EQ(group.role, "grouping");
+                EXPECT_NE(std::find(texts.begin(), texts.end(), group.name), texts.end())
+                    << "group \"" << group.name << "\" is not named by a text of its dialog";
+                contexts.push_back(group.name);
+            }
+            for (std::size_t i = 0; i < controls.size(); ++i) {
+                const seam::ControlView &control = controls[i];
+                EXPECT_FALSE(control.role.empty());
+                EXPECT_NE(std::find(contexts.begin(), contexts.end(), control.context), contexts.end())
+                    << control.role << " \"" << control.name << "\" lies in \"" << control.context << "\"";
+                if (control.role == "separator" || control.role == "label")
+                    continue;
+                EXPECT_FALSE(control.name.empty()) << control.role;
+                for (std::size_t j = i + 1; j < controls.size(); ++j) {
+                    if (controls[j].role == control.role && controls[j].name == control.name) {
+                        EXPECT_NE(controls[j].context, control.context)
+                            << "two " << control.role << "s \"" << control.name << "\" in one context";
+                    }
+                }
+            }
+        });
+    }
+}
+
+// Where the templates put equal texts, and a group that is neither a frame nor a band of one, the group
+// each control lies in, by the text that heads it.
+TEST(DialogLook, ControlsLieInTheGroupTheirHeadingNames)
+{
+    if (!differences::dialogsHaveGroupObjects())
+        GTEST_SKIP() << "the system's accessibility gives this backend's dialogs no group objects";
+    struct Row {
+        const char *dialog;
+        int id;
+        const char *context;
+    };
+    const Row rows[] = {
+        {"TARGETING", IDC_TARGET_UNDER_LASER, "unter der Waffe montierte"},
+        {"TARGETING", IDC_TARGET_TOP_LASER, "Waffenaufsätze"},
+        {"TARGETING", IDC_TARGET_THERMAL, "Waffenaufsätze"},
+        {"TARGETING", IDC_TARGET_YES, "Sind Zielerfassungssysteme fest installiert?"},
+        {"TARGETING", IDOK, "Zielerfassung"},
+        {"FIREARMFEATURES", IDC_FIREARM_WEIGHT_LEVEL, "Gewichtsreduzierung"},
+        {"FIREARMFEATURES", IDC_FIREARM_COMPACT_LEVEL, "Kompaktes Design"},
+        {"FIREARMFEATURES", IDC_FIREARM_CERAMIC, "Kostruktionsmethode"},
+        {"FIREARMFEATURES", IDC_FIREARM_UNDER, "Nicht verfügbarer Raum für Equipment"},
+        {"TARGSEC", IDC_SECURITY_PLACE_UNDER, "Wenn SGV extern, dann bitte Platz wählen"},
+        {"CALHO", IDC_CALIBER_6, "Bitte wählen Sie das Kaliber der Waffe"},
+        {"FINALWEPMODI", IDC_FINAL_IMITATION, "Zum Schluss noch einige Angaben um die endgültigen Werte der Waffe zu berechnen."},
+        {"AMMOFEED", IDC_FEED_BELT, "Von wo soll die Munition in die Waffe?"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(std::string(row.dialog) + " " + std::to_string(row.id));
+        inspect(row.dialog, [&](seam::DialogDriver &driver) {
+            const std::vector<seam::ControlView> controls = driver.controls();
+            const auto control = std::find_if(controls.begin(), controls.end(), [&](const seam::ControlView &c) { return c.id == row.id; });
+            ASSERT_NE(control, controls.end());
+            EXPECT_EQ(control->context, row.context);
         });
     }
 }
