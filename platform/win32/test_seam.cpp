@@ -9,7 +9,7 @@
 #include "platform/win32/test_seam_png.h"
 #include "platform/win32/test_seam_win32.h"
 
-#include <optional>
+#include <oleacc.h>
 
 namespace seam {
 
@@ -145,22 +145,39 @@ Rect rectOf(const RECT &r) { return Rect{r.left, r.top, r.right - r.left, r.bott
 
 using platform::common::ControlKind;
 
-std::string roleName(ControlKind kind)
+// What the system's accessibility interface (MSAA, oleacc) says of a window itself: its role and name,
+// as a screen reader asks for them; false where it gives no object for the window.
+struct Accessible {
+    std::string role;
+    std::string name;
+};
+
+bool readAccessible(HWND window, LONG object, Accessible *out)
 {
-    switch (kind) {
-    case ControlKind::PushButton:
-    case ControlKind::DefaultPushButton: return "push button";
-    case ControlKind::CheckBox:
-    case ControlKind::ThreeStateCheckBox: return "check box";
-    case ControlKind::RadioButton: return "radio button";
-    case ControlKind::Edit: return "editable text";
-    case ControlKind::Static: return "label";
-    case ControlKind::Frame: return "frame";
-    case ControlKind::HorizontalLine:
-    case ControlKind::VerticalLine: return "separator";
-    case ControlKind::GroupBox: return "grouping";
-    default: return "client";
+    // IID_IAccessible by its value: the import library gives the name as a function of oleacc.dll.
+    static constexpr IID accessibleInterface = {0x618736e0, 0x3c3d, 0x11cf, {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
+    static const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);   // once, for the thread
+    (void)com;
+    IAccessible *accessible = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(window, static_cast<DWORD>(object), accessibleInterface,
+                                          reinterpret_cast<void **>(&accessible))) || !accessible)
+        return false;
+    VARIANT self;
+    VariantInit(&self);
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    VARIANT role;
+    VariantInit(&role);
+    if (SUCCEEDED(accessible->get_accRole(self, &role)) && role.vt == VT_I4)
+        out->role = roleName(static_cast<int>(role.lVal));
+    VariantClear(&role);
+    BSTR name = nullptr;
+    if (SUCCEEDED(accessible->get_accName(self, &name)) && name) {
+        out->name = platform::utf8(name, static_cast<int>(SysStringLen(name)));
+        SysFreeString(name);
     }
+    accessible->Release();
+    return true;
 }
 
 RECT rectInDialog(HWND dialog, HWND control)
@@ -365,27 +382,20 @@ std::vector<ControlView> DialogDriver::controls() const
     HWND dialog = dialogWindow(*this);
     if (!dialog)
         return views;
-    // The dialog's child windows in their order, which is the template's.
-    const platform::RunningDialog *running = platform::runningDialog(dialog);
-    const std::vector<platform::common::Control> none;
-    const std::vector<platform::common::Control> &templateControls = running ? running->resource.controls : none;
-    std::size_t index = 0;
-    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT), ++index) {
+    // The dialog's child windows in their order, which is the template's, each as the system's
+    // accessibility interface gives it.
+    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
         const ControlKind kind = platform::kindOf(child);
         ControlView view;
         view.id = static_cast<short>(GetDlgCtrlID(child));   // IDC_STATIC as -1, as the template has it
-        view.role = roleName(kind);
+        Accessible accessible;
+        if (readAccessible(child, OBJID_CLIENT, &accessible)) {
+            view.role = accessible.role;
+            view.name = accessible.name;
+        }
         const RECT area = rectInDialog(dialog, child);
         view.rect = rectOf(area);
         view.onTop = controlAt(dialog, centreIn(dialog, child)) == child;
-        if (kind == ControlKind::Edit) {
-            // Named by the text the rule both backends share picks, as a screen reader names it.
-            const std::optional<std::size_t> label = platform::common::editLabel(templateControls, index);
-            view.labelledBy = label ? platform::common::withoutAccessKeys(templateControls[*label].text) : std::string();
-            view.name = view.labelledBy;
-        } else {
-            view.name = platform::utf8(platform::common::withoutAccessKeys(platform::windowText(child)));
-        }
         const SIZE need = textNeed(child, kind);
         view.textWidth = need.cx;
         view.textHeight = need.cy;
@@ -395,7 +405,14 @@ std::vector<ControlView> DialogDriver::controls() const
     return views;
 }
 
-std::string DialogDriver::accessibleName() const { return caption(); }
+std::string DialogDriver::accessibleName() const
+{
+    Accessible accessible;
+    return readAccessible(dialogWindow(*this), OBJID_CLIENT, &accessible) ? accessible.name : std::string();
+}
+
+// The system's tree holds a dialog's child windows side by side, with no group objects.
+std::vector<ControlView> DialogDriver::groups() const { return {}; }
 
 bool DialogDriver::hasCaptionBar() const
 {

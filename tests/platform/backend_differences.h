@@ -5,6 +5,8 @@
 #include "platform/test_seam.h"
 #include "resources/resource_ids.h"
 
+#include <string>
+
 #ifdef _WIN32
 #include "platform/win32/test_seam_win32.h"
 #endif
@@ -34,9 +36,21 @@ inline int smallestBaseUnitX() { return onWin32() ? 8 : 7; }
 inline int smallestBaseUnitY() { return onWin32() ? 16 : 14; }
 
 // The room a text keeps free beside it: on Windows, whose dialogs draw in Tahoma as each system has it,
-// seam::textMargin; on Qt none beyond the text itself, since the package brings the one DejaVu Sans the
+// seam::textMargin (the seam wraps a text within its width less the margin; a text on one line keeps it
+// beside it); on Qt none beyond the text itself, since the package brings the one DejaVu Sans the
 // dialogs are drawn in.
 inline int textMargin(int width) { return onWin32() ? seam::textMargin(width) : 0; }
+
+// What the system's accessibility interface (MSAA) gives of the controls under Wine: its oleacc knows a
+// control's role by the name of its window class alone, so the template's own classes ("BorBtn",
+// "BorRadio", "BorCheck", "BorStatic", "BorShade") are windows of a class it does not know ("client";
+// Windows itself finds their standard class through RealGetWindowClass); it names an edit by nothing
+// (Windows by the text before it), and MSAA has no relation to a label. Those checks are Qt's alone.
+inline bool roleIsReadForClass(const std::string &className)
+{
+    return !onWin32() || className == "EDIT" || className == "Edit";
+}
+inline bool editsAreNamedByTheirLabel() { return !onWin32(); }
 
 // The groups of a dialog as objects of a screen reader's tree: the Qt backend builds them (through Qt's
 // accessibility bridge, AT-SPI on Linux); the Win32 backend leaves its dialogs' accessibility to the

@@ -96,13 +96,23 @@ TEST(DialogLook, EveryTemplateIsRenderedAndEveryTextFitsItsControl)
         inspect(name, [&](seam::DialogDriver &driver) {
             EXPECT_TRUE(driver.saveImage(image.string()));
             const seam::Rect client = driver.client();
-            for (const seam::ControlView &control : driver.controls()) {
+            const seam::TemplateView dialogTemplate = seam::dialogTemplate(name);
+            const std::vector<seam::ControlView> controls = driver.controls();
+            ASSERT_EQ(controls.size(), dialogTemplate.controls.size());
+            for (std::size_t i = 0; i < controls.size(); ++i) {
+                const seam::ControlView &control = controls[i];
                 const std::string what = control.role + " \"" + control.name + "\"";
                 EXPECT_LE(control.rect.x + control.rect.width, client.width) << what << " reaches past the dialog";
                 EXPECT_LE(control.rect.y + control.rect.height, client.height) << what << " reaches past the dialog";
                 if (control.textWidth == 0)
                     continue;
-                EXPECT_LE(control.textWidth + differences::textMargin(control.rect.width), control.rect.width) << what;
+                // A static text is measured wrapped within its width less the margin; what stands on one
+                // line keeps the margin beside it.
+                const platform::common::Control &shown = dialogTemplate.controls[i];
+                const bool wraps = platform::common::controlKind(shown.className, shown.style) ==
+                                   platform::common::ControlKind::Static;
+                const int margin = wraps ? 0 : differences::textMargin(control.rect.width);
+                EXPECT_LE(control.textWidth + margin, control.rect.width) << what;
                 EXPECT_LE(control.textHeight, control.rect.height) << what;
             }
         });
@@ -135,15 +145,19 @@ TEST(DialogLook, EveryControlHasItsRoleAndNameInTemplateOrder)
                 SCOPED_TRACE(std::to_string(i) + ": " + control.text);
                 EXPECT_EQ(controls[i].id, control.id);
                 const std::string role = expectedRole(control);
-                EXPECT_EQ(controls[i].role, role);
+                if (differences::roleIsReadForClass(control.className)) {
+                    EXPECT_EQ(controls[i].role, role);
+                }
                 std::string name = withoutAccessKeys(control.text);
                 if (role == "push button" && control.id == IDOK)
                     name = "OK";
                 else if (role == "push button" && control.id == IDCANCEL)
                     name = "Abbrechen";
                 if (role == "editable text") {
-                    EXPECT_FALSE(controls[i].name.empty()) << "an edit without a label";
-                    EXPECT_EQ(controls[i].labelledBy, controls[i].name);
+                    if (differences::editsAreNamedByTheirLabel()) {
+                        EXPECT_FALSE(controls[i].name.empty()) << "an edit without a label";
+                        EXPECT_EQ(controls[i].labelledBy, controls[i].name);
+                    }
                 } else if (role != "separator") {
                     EXPECT_EQ(controls[i].name, name);
                 }

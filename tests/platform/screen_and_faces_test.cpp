@@ -35,8 +35,12 @@ TEST(ButtonFaces, LabelsFitTheirFacesWithRoomToSpareInOneFontPerDialog)
         seam::expectDialog(name, [](seam::DialogDriver &driver) {
             const int spare = (driver.baseUnitX() + 3) / 4;
             int font = 0;
-            for (const seam::ControlView &control : driver.controls()) {
-                if (control.role != "push button")
+            const std::vector<platform::common::Control> shown = seam::dialogTemplate(driver.templateName()).controls;
+            const std::vector<seam::ControlView> controls = driver.controls();
+            ASSERT_EQ(controls.size(), shown.size());
+            for (std::size_t i = 0; i < controls.size(); ++i) {
+                const seam::ControlView &control = controls[i];
+                if (!platform::common::isPushButton(platform::common::controlKind(shown[i].className, shown[i].style)))
                     continue;
                 SCOPED_TRACE(control.name);
                 ASSERT_GT(control.textWidth, 0);
