@@ -11,16 +11,12 @@
 #include <string>
 #include <vector>
 
-// ---- what only tests send, post or read -------------------------------------------------------------------
+// ---- what only tests send or post ---------------------------------------------------------------------------
 // By their Windows names and values. Where <windows.h> came first, its macros of the same values stand.
 #ifndef WM_NULL
 inline constexpr unsigned WM_NULL = 0x0000;
 inline constexpr unsigned WM_PAINT = 0x000F;
-inline constexpr unsigned WM_CLOSE = 0x0010;
-inline constexpr unsigned WM_QUIT = 0x0012;
 inline constexpr unsigned BM_SETCHECK = 0x00F1;
-inline constexpr int BST_UNCHECKED = 0;
-inline constexpr int BST_INDETERMINATE = 2;
 #endif
 
 // SendMessage(control, BM_SETCHECK, state, 0) sets a button's check state (0, 1 or 2; 2 makes any check
@@ -76,8 +72,9 @@ inline constexpr int noControl = INT_MIN;
 // "separator", "grouping", "dialog", "client", else "role <number>".
 std::string roleName(int role);
 
-// The keys a test presses, by their meaning; each backend sends them as its keyboard delivers them.
-enum class Key { Tab, Up, Down, Left, Right, Space, Enter, Escape, F4 };
+// The keys a test presses, by their meaning; each backend sends them as its keyboard delivers them, by one
+// table of its own system's key codes. Alt is pressed and released alone.
+enum class Key { Tab, Up, Down, Left, Right, Space, Enter, Escape, F4, F10, Alt };
 enum KeyModifier : unsigned { NoModifier = 0, ShiftModifier = 1, ControlModifier = 2, AltModifier = 4 };
 
 // An open modal dialog as a test sees it.

@@ -1,6 +1,8 @@
 // The test seam's shared bookkeeping: the action queue and the logs, the same for every backend.
 #include "platform/test_seam_queue.h"
 
+#include "platform/common/hooks.h"
+
 #include <deque>
 #include <utility>
 
@@ -72,6 +74,20 @@ int lastQuitCode = 0;
 } // namespace
 
 void queue::quitTaken(int exitCode) { lastQuitCode = exitCode; }
+
+void queue::installHooks(const std::function<void(Handle dialog)> &shown,
+                         const std::function<bool(Handle, unsigned, WParam, LParam, LResult *)> &setCheck)
+{
+    platform::Hooks &hooks = platform::hooks();
+    if (!hooks.dialogShown)
+        hooks.dialogShown = shown;
+    if (!hooks.messageBox)
+        hooks.messageBox = messageBoxShown;
+    if (!hooks.sendMessage)
+        hooks.sendMessage = setCheck;
+    if (!hooks.quitTaken)
+        hooks.quitTaken = quitTaken;
+}
 
 bool queue::messageBoxShown(const std::string &text, const std::string &caption, unsigned type)
 {

@@ -112,10 +112,5 @@ QString withoutAccessKeys(const QString &text)
     return QString::fromUtf8(plain.data(), static_cast<qsizetype>(plain.size()));
 }
 
-Hooks &hooks()
-{
-    static Hooks instance;
-    return instance;
-}
 
 } // namespace platform

@@ -590,7 +590,7 @@ int runDialog(const DialogTemplate &dialogTemplate, Handle owner, DialogProc pro
     if (hooks().dialogShown) {
         QTimer::singleShot(0, &dialog, [&dialog] {
             if (!dialog.ended() && hooks().dialogShown)
-                hooks().dialogShown(dialog);
+                hooks().dialogShown(handle(&dialog));
         });
     }
     // The focus mark shows from the start, not only after the first Tab, as keyboard users expect; the

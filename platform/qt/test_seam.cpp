@@ -58,10 +58,14 @@ QWidget *keyTarget(const DialogDriver &driver)
     return dialog;
 }
 
-void dialogShown(platform::TemplateDialog &dialog)
+void dialogShown(Handle shown)
 {
+    platform::TemplateDialog *found = platform::templateDialog(shown);
+    if (!found)
+        return;
+    platform::TemplateDialog &dialog = *found;
     queue::dialogShown(queue::ShownDialog{
-        platform::handle(&dialog), dialog.dialogTemplate().name,
+        shown, dialog.dialogTemplate().name,
         [&dialog] {
             dialog.activateWindow();
             (void)QTest::qWaitForWindowActive(&dialog, 1000);
@@ -107,7 +111,7 @@ const bool installed = (queue::install(), true);
 
 } // namespace
 
-void queue::install() { installInto(platform::hooks(), seam::dialogShown, setCheck); }
+void queue::install() { installHooks(seam::dialogShown, setCheck); }
 
 // ---- the driver -------------------------------------------------------------------------------------------
 
@@ -164,10 +168,31 @@ void DialogDriver::pressEnter() { pressKey(Key::Enter); }
 
 void DialogDriver::pressEscape() { pressKey(Key::Escape); }
 
+namespace {
+
+Qt::Key qtKey(Key key)
+{
+    static constexpr Qt::Key keys[] = {Qt::Key_Tab,    Qt::Key_Up,     Qt::Key_Down, Qt::Key_Left,
+                                       Qt::Key_Right,  Qt::Key_Space,  Qt::Key_Return, Qt::Key_Escape,
+                                       Qt::Key_F4,     Qt::Key_F10,    Qt::Key_Alt};
+    return keys[static_cast<int>(key)];
+}
+
+// A key pressed and released on that widget; Alt alone, as the keyboard delivers it.
+void pressOn(QWidget *receiver, Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    if (key == Key::Alt) {
+        QTest::keyPress(receiver, Qt::Key_Alt, Qt::AltModifier);
+        QTest::keyRelease(receiver, Qt::Key_Alt, Qt::NoModifier);
+    } else {
+        QTest::keyClick(receiver, qtKey(key), modifiers);
+    }
+}
+
+} // namespace
+
 void DialogDriver::pressKey(Key key, unsigned modifiers)
 {
-    static constexpr Qt::Key qtKeys[] = {Qt::Key_Tab,   Qt::Key_Up,     Qt::Key_Down,   Qt::Key_Left, Qt::Key_Right,
-                                         Qt::Key_Space, Qt::Key_Return, Qt::Key_Escape, Qt::Key_F4};
     Qt::KeyboardModifiers qtModifiers;
     if (modifiers & ShiftModifier)
         qtModifiers |= Qt::ShiftModifier;
@@ -176,7 +201,7 @@ void DialogDriver::pressKey(Key key, unsigned modifiers)
     if (modifiers & AltModifier)
         qtModifiers |= Qt::AltModifier;
     if (QWidget *target = keyTarget(*this))
-        QTest::keyClick(target, qtKeys[static_cast<int>(key)], qtModifiers);
+        pressOn(target, key, qtModifiers);
 }
 
 void DialogDriver::clickCloseBox()
@@ -610,7 +635,7 @@ int titleIndex(QMenuBar *bar, const QAction *wanted)
 
 } // namespace
 
-void pressOnWindow(Handle window, WindowKey key)
+void pressOnWindow(Handle window, Key key)
 {
     QWidget *target = platform::widget(window);
     if (!target)
@@ -620,18 +645,7 @@ void pressOnWindow(Handle window, WindowKey key)
     if (!receiver)
         receiver = QApplication::focusWidget() && QApplication::focusWidget()->window() == target
                        ? QApplication::focusWidget() : target;
-    switch (key) {
-    case WindowKey::Alt:
-        QTest::keyPress(receiver, Qt::Key_Alt, Qt::AltModifier);
-        QTest::keyRelease(receiver, Qt::Key_Alt, Qt::NoModifier);
-        break;
-    case WindowKey::F10: QTest::keyClick(receiver, Qt::Key_F10); break;
-    case WindowKey::Left: QTest::keyClick(receiver, Qt::Key_Left); break;
-    case WindowKey::Right: QTest::keyClick(receiver, Qt::Key_Right); break;
-    case WindowKey::Down: QTest::keyClick(receiver, Qt::Key_Down); break;
-    case WindowKey::Return: QTest::keyClick(receiver, Qt::Key_Return); break;
-    case WindowKey::Escape: QTest::keyClick(receiver, Qt::Key_Escape); break;
-    }
+    pressOn(receiver, key);
     processEvents();
 }
 
@@ -650,6 +664,24 @@ int openMenuBarPopup(Handle window)
         if (action->menu() && action->menu()->isVisible())
             return titleIndex(bar, action);
     return -1;
+}
+
+std::vector<std::string> openPopupItemKeys(Handle window)
+{
+    std::vector<std::string> keys;
+    QMenuBar *bar = menuBarOf(window);
+    for (QAction *action : bar ? bar->actions() : QList<QAction *>()) {
+        QMenu *menu = action->menu();
+        QAccessibleInterface *popup = menu && menu->isVisible() ? QAccessible::queryAccessibleInterface(menu) : nullptr;
+        for (int i = 0; popup && i < popup->childCount(); ++i) {
+            QAccessibleInterface *item = popup->child(i);
+            QAccessibleActionInterface *actions = item ? item->actionInterface() : nullptr;
+            const QStringList bindings = actions ? actions->keyBindingsForAction(QAccessibleActionInterface::pressAction())
+                                                 : QStringList();
+            keys.push_back(bindings.isEmpty() ? std::string() : bindings.front().toStdString());
+        }
+    }
+    return keys;
 }
 
 std::vector<int> windowIconSizes(Handle window)

@@ -237,7 +237,7 @@ INT_PTR CALLBACK dialogTrampoline(HWND window, UINT message, WPARAM wParam, LPAR
             UpdateWindow(window);
         }
         if (!dialog->ended && hooks().dialogShown)
-            hooks().dialogShown(*dialog);
+            hooks().dialogShown(handle(window));
         return TRUE;
     }
     if (!dialog->procedure)

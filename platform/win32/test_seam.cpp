@@ -95,7 +95,8 @@ HWND keyTarget(HWND dialog)
     return focus && (focus == dialog || IsChild(dialog, focus)) ? focus : dialog;
 }
 
-constexpr UINT virtualKeys[] = {VK_TAB, VK_UP, VK_DOWN, VK_LEFT, VK_RIGHT, VK_SPACE, VK_RETURN, VK_ESCAPE, VK_F4};
+constexpr UINT virtualKeys[] = {VK_TAB,   VK_UP,     VK_DOWN,   VK_LEFT, VK_RIGHT, VK_SPACE,
+                                VK_RETURN, VK_ESCAPE, VK_F4,     VK_F10,  VK_MENU};
 
 // One key pressed and released with its modifiers held, as the keyboard delivers it to the focused
 // window: the modifiers in the thread's key state, WM_KEYDOWN (WM_SYSKEYDOWN with Alt), its character
@@ -128,12 +129,15 @@ void pressVirtualKey(HWND dialog, UINT key, unsigned modifiers)
     SetKeyboardState(saved);
 }
 
-void dialogShown(platform::RunningDialog &dialog)
+void dialogShown(Handle shown)
 {
-    HWND window = dialog.window;
+    HWND window = platform::hwnd(shown);
+    platform::RunningDialog *dialog = platform::runningDialog(window);
+    if (!dialog)
+        return;
     queue::dialogShown(queue::ShownDialog{
-        platform::handle(window), dialog.templateName, [window] { SetForegroundWindow(window); },
-        [&dialog] { return dialog.ended; }, [window] { EndDialog(platform::handle(window), -1); }});
+        shown, dialog->templateName, [window] { SetForegroundWindow(window); },
+        [dialog] { return dialog->ended; }, [window] { EndDialog(platform::handle(window), -1); }});
 }
 
 // The runner links the seam, so every test runs with it: no dialog waits for a person.
@@ -456,7 +460,7 @@ bool setCheck(Handle window, unsigned message, WParam wParam, LParam, LResult *)
 
 } // namespace
 
-void queue::install() { installInto(platform::hooks(), seam::dialogShown, setCheck); }
+void queue::install() { installHooks(seam::dialogShown, setCheck); }
 
 // ---- window state -------------------------------------------------------------------------------------
 
@@ -564,7 +568,7 @@ std::vector<std::string> menuItemTitles(Handle window, int popupIndex)
     return titles;
 }
 
-void setWindowsDirectory(const std::string &utf8) { platform::hooks().windowsDirectory = utf8; }
+void setWindowsDirectory(const std::string &utf8) { platform::windowsDirectoryInPlace() = utf8; }
 
 int windowDpi(Handle window) { return window ? static_cast<int>(GetDpiForWindow(platform::hwnd(window))) : 96; }
 

@@ -58,6 +58,10 @@ inline bool editsAreNamedByTheirLabel() { return !onWin32(); }
 // window of a class it does not know, and no group objects.
 inline bool dialogsHaveGroupObjects() { return !onWin32(); }
 
+// The keys a test presses are one list, seam::Key, and the role names one table, seam::roleName, over the
+// role numbers MSAA and Qt share; each seam keeps one table from seam::Key to its own system's key codes
+// (Qt::Key, the virtual-key codes), which share no numbers, so those two stay apart.
+
 // A top-level window's place and size: on Windows pixels at 96 DPI, grown to the scale of the monitor it
 // opens on (as the dialogs grow with their font); on Qt the device-independent pixels as given.
 inline seam::Rect placed([[maybe_unused]] Handle window, seam::Rect rect)

@@ -11,6 +11,7 @@
 #include "platform/recording_dialog.h"
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -106,32 +107,56 @@ TEST_F(MainWindowFixture, F10AndALoneAltSelectTheMenuBarAndTheKeysOpenItsPopups)
     ASSERT_GE(titles, 2);
     struct Case {
         const char *what;
-        seam::WindowKey enter;
-        seam::WindowKey open;
+        seam::Key enter;
+        seam::Key open;
     };
-    const Case cases[] = {{"Alt, then Down", seam::WindowKey::Alt, seam::WindowKey::Down},
-                          {"F10, then Return", seam::WindowKey::F10, seam::WindowKey::Return}};
+    const Case cases[] = {{"Alt, then Down", seam::Key::Alt, seam::Key::Down},
+                          {"F10, then Return", seam::Key::F10, seam::Key::Enter}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(seam::selectedMenuBarTitle(window_), -1);
         seam::pressOnWindow(window_, c.enter);
         EXPECT_EQ(seam::selectedMenuBarTitle(window_), 0);
         EXPECT_EQ(seam::openMenuBarPopup(window_), -1) << "selecting opens nothing yet";
-        seam::pressOnWindow(window_, seam::WindowKey::Right);
+        seam::pressOnWindow(window_, seam::Key::Right);
         EXPECT_EQ(seam::selectedMenuBarTitle(window_), 1);
-        seam::pressOnWindow(window_, seam::WindowKey::Left);
+        seam::pressOnWindow(window_, seam::Key::Left);
         EXPECT_EQ(seam::selectedMenuBarTitle(window_), 0);
         seam::pressOnWindow(window_, c.open);
         EXPECT_EQ(seam::openMenuBarPopup(window_), 0);
-        seam::pressOnWindow(window_, seam::WindowKey::Escape);
-        seam::pressOnWindow(window_, seam::WindowKey::Escape);
+        seam::pressOnWindow(window_, seam::Key::Escape);
+        seam::pressOnWindow(window_, seam::Key::Escape);
         EXPECT_EQ(seam::openMenuBarPopup(window_), -1);
         EXPECT_EQ(seam::selectedMenuBarTitle(window_), -1);
     }
     // A second F10 leaves the menu bar, as on Windows.
-    seam::pressOnWindow(window_, seam::WindowKey::F10);
-    seam::pressOnWindow(window_, seam::WindowKey::F10);
+    seam::pressOnWindow(window_, seam::Key::F10);
+    seam::pressOnWindow(window_, seam::Key::F10);
     EXPECT_EQ(seam::selectedMenuBarTitle(window_), -1);
+}
+
+// Inside an open pop-up an item is chosen with its letter alone, and says so to a screen reader ("H" for
+// "&Hold Out", not Alt+H, which only the menu bar takes); a separator has no key.
+TEST_F(MainWindowFixture, ItemsOfAnOpenPopupReportTheLetterThatChoosesThem)
+{
+    seam::pressOnWindow(window_, seam::Key::F10);
+    seam::pressOnWindow(window_, seam::Key::Right);
+    seam::pressOnWindow(window_, seam::Key::Down);
+    ASSERT_EQ(seam::openMenuBarPopup(window_), 1);
+    const std::vector<std::string> keys = seam::openPopupItemKeys(window_);
+    const std::vector<std::string> titles = seam::menuItemTitles(window_, 1);
+    ASSERT_EQ(keys.size(), titles.size());
+    ASSERT_FALSE(keys.empty());
+    EXPECT_EQ(titles.front(), "&Hold Out");
+    EXPECT_EQ(keys.front(), "H");
+    for (std::size_t i = 0; i < titles.size(); ++i) {
+        SCOPED_TRACE(titles[i]);
+        const std::size_t marker = titles[i].find('&');
+        const std::string letter = marker == std::string::npos ? "" : std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(titles[i][marker + 1]))));
+        EXPECT_EQ(keys[i], letter);
+    }
+    seam::pressOnWindow(window_, seam::Key::Escape);
+    seam::pressOnWindow(window_, seam::Key::Escape);
 }
 
 // The desktop groups the window with its launcher by the application id and shows the program's icon,
