@@ -56,7 +56,7 @@ std::vector<ControlGroup> controlGroups(const std::vector<Control> &controls)
     // The smallest frame around each control's centre.
     std::vector<int> frameOf(controls.size(), -1);
     for (std::size_t i = 0; i < controls.size(); ++i) {
-        if (isFrameOrLine(kinds[i]) && kinds[i] == ControlKind::Frame)
+        if (kinds[i] == ControlKind::Frame)
             continue;
         for (std::size_t f = 0; f < controls.size(); ++f) {
             if (kinds[f] != ControlKind::Frame || !holdsPoint(controls[f], centreX(controls[i]), centreY(controls[i])))

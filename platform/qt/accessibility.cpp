@@ -9,11 +9,13 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QAction>
-#include <QKeySequence>
+#include <QPointer>
 #include <QMenu>
 #include <QRegion>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -154,12 +156,12 @@ public:
             return nullptr;
         QAction *action = actions[index];
         auto &items = const_cast<MenuAccessible *>(this)->items_;
-        for (QAccessibleInterface *item : items)
-            if (item->object() == action)
+        for (const auto &[known, item] : items)
+            if (known == action)
                 return item;
         QAccessibleInterface *item = new MenuItemAccessible(menu(), action);
-        QAccessible::registerAccessibleInterface(item);
-        items.push_back(item);
+        QAccessible::registerAccessibleInterface(item);   // deleted with its action
+        items.emplace_back(action, item);
         return item;
     }
     int indexOfChild(const QAccessibleInterface *child) const override
@@ -181,7 +183,9 @@ public:
 
 private:
     QMenu *menu() const { return static_cast<QMenu *>(widget()); }
-    std::vector<QAccessibleInterface *> items_;   // owned by Qt's accessibility cache
+    // Each item's interface once made, owned by Qt's accessibility cache, which deletes it with its action
+    // (the pointer to the action then reads null, and no item is looked at again).
+    std::vector<std::pair<QPointer<QAction>, QAccessibleInterface *>> items_;
 };
 
 QAccessibleInterface *accessibleFactory(const QString &className, QObject *object)
