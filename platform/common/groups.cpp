@@ -69,6 +69,7 @@ std::vector<ControlGroup> controlGroups(const std::vector<Control> &controls)
     }
 
     std::map<Place, Part> parts;
+    std::vector<std::optional<Place>> placeOf(controls.size());
     for (std::size_t i = 0; i < controls.size(); ++i) {
         if (isFrameOrLine(kinds[i]) || frameOf[i] < 0)
             continue;
@@ -85,8 +86,14 @@ std::vector<ControlGroup> controlGroups(const std::vector<Control> &controls)
         }
         Part &part = parts[place];
         part.controls.push_back(i);
+        placeOf[i] = place;
         part.usable = part.usable || isUsable(kinds[i]);
     }
+
+    std::vector<const Part *> partOf(controls.size(), nullptr);
+    for (std::size_t i = 0; i < controls.size(); ++i)
+        if (placeOf[i])
+            partOf[i] = &parts.at(*placeOf[i]);
 
     std::vector<ControlGroup> groups;
     std::vector<int> groupOf(controls.size(), -1);
@@ -153,6 +160,36 @@ std::vector<ControlGroup> controlGroups(const std::vector<Control> &controls)
         }
     }
 
+    // A check box heads the texts and edits right of it on its row and what its part holds indented below
+    // it, down to the first control that starts no further right than it.
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        const Part *part = partOf[i];
+        if (!part || (kinds[i] != ControlKind::CheckBox && kinds[i] != ControlKind::ThreeStateCheckBox))
+            continue;
+        const Control &check = controls[i];
+        std::vector<std::size_t> members{i};
+        std::vector<std::size_t> below;
+        for (std::size_t j : part->controls) {
+            const Control &other = controls[j];
+            const bool sameRow = other.y < check.y + check.height && check.y < other.y + other.height;
+            if (j != i && sameRow && other.x > check.x &&
+                (kinds[j] == ControlKind::Static || kinds[j] == ControlKind::Edit))
+                members.push_back(j);
+            else if (other.y >= check.y + check.height)
+                below.push_back(j);
+        }
+        std::sort(below.begin(), below.end(), [&](std::size_t a, std::size_t b) {
+            return std::tie(controls[a].y, controls[a].x) < std::tie(controls[b].y, controls[b].x);
+        });
+        for (std::size_t j : below) {
+            if (controls[j].x <= check.x)
+                break;
+            members.push_back(j);
+        }
+        if (members.size() > 1)
+            addGroup(i, groupOf[i], members);
+    }
+
     // A WS_GROUP range that a text opens, with radio buttons in it.
     for (std::size_t start = 0; start < controls.size(); ++start) {
         if (!(controls[start].style & WS_GROUP) || kinds[start] != ControlKind::Static || controls[start].text.empty())
@@ -166,22 +203,6 @@ std::vector<ControlGroup> controlGroups(const std::vector<Control> &controls)
             addGroup(start, groupOf[start], members);
     }
 
-    // A check box with an edit on its row.
-    for (std::size_t edit = 0; edit < controls.size(); ++edit) {
-        const std::optional<std::size_t> label = editLabel(controls, edit);
-        if (!label)
-            continue;
-        const Control &box = controls[edit];
-        for (std::size_t i = 0; i < controls.size(); ++i) {
-            const Control &check = controls[i];
-            const bool isCheck = kinds[i] == ControlKind::CheckBox || kinds[i] == ControlKind::ThreeStateCheckBox;
-            const bool sameRow = check.y < box.y + box.height && box.y < check.y + check.height;
-            if (isCheck && sameRow && check.x < controls[*label].x && groupOf[i] == groupOf[edit]) {
-                addGroup(i, groupOf[i], {i, *label, edit});
-                break;
-            }
-        }
-    }
     return groups;
 }
 

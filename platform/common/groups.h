@@ -11,7 +11,7 @@
 
 namespace platform::common {
 
-// One group: the control that names it (a static text, or the check box that governs a row), the group
+// One group: the control that names it (a static text, or the check box that governs it), the group
 // it lies in (-1 for the dialog itself) and its own members in template order, its heading among them.
 struct ControlGroup {
     std::size_t heading = 0;
@@ -26,10 +26,11 @@ struct ControlGroup {
 //   static text (top to bottom, then left to right) that starts above all of them. A part without one
 //   takes the texts of the band above when those stand alone (a line under a heading), else it goes on
 //   the group of the band above (a line through one group); else it is no group.
-// - Inside a part, a WS_GROUP range that opens with a static text and holds radio buttons is a group of
-//   that text and its radio buttons, unless the text heads the part already.
-// - A check box with an edit beside it on its row (and the edit's label) is a group named by the check
-//   box, so that equal labels of such edits are told apart.
+// - Inside a part, a check box heads the texts and edits right of it on its row and what stands indented
+//   below it, down to the first control that starts no further right than it (a level's edit and its
+//   label, the options of what it switches on), so that equal labels of such edits are told apart.
+// - A WS_GROUP range that opens with a static text and holds radio buttons is a group of that text and
+//   its radio buttons, unless the text heads the part already.
 // Frames, lines and push buttons outside every part belong to no group.
 std::vector<ControlGroup> controlGroups(const std::vector<Control> &controls);
 
