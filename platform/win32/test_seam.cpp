@@ -156,10 +156,11 @@ struct Accessible {
     std::string name;
 };
 
+// IID_IAccessible by its value: the import library gives the name as a function of oleacc.dll.
+constexpr IID accessibleInterface = {0x618736e0, 0x3c3d, 0x11cf, {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
+
 bool readAccessible(HWND window, LONG object, Accessible *out)
 {
-    // IID_IAccessible by its value: the import library gives the name as a function of oleacc.dll.
-    static constexpr IID accessibleInterface = {0x618736e0, 0x3c3d, 0x11cf, {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
     static const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);   // once, for the thread
     (void)com;
     IAccessible *accessible = nullptr;
@@ -415,8 +416,50 @@ std::string DialogDriver::accessibleName() const
     return readAccessible(dialogWindow(*this), OBJID_CLIENT, &accessible) ? accessible.name : std::string();
 }
 
-// The system's tree holds a dialog's child windows side by side, with no group objects.
-std::vector<ControlView> DialogDriver::groups() const { return {}; }
+std::vector<ControlView> DialogDriver::groups() const
+{
+    // The objects of the grouping role among the children the system's tree gives the dialog.
+    std::vector<ControlView> views;
+    IAccessible *dialog = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(dialogWindow(*this), static_cast<DWORD>(OBJID_CLIENT), accessibleInterface,
+                                          reinterpret_cast<void **>(&dialog))) || !dialog)
+        return views;
+    LONG count = 0;
+    dialog->get_accChildCount(&count);
+    std::vector<VARIANT> children(static_cast<std::size_t>(count > 0 ? count : 0));
+    LONG obtained = 0;
+    if (count > 0 && SUCCEEDED(AccessibleChildren(dialog, 0, count, children.data(), &obtained))) {
+        for (LONG i = 0; i < obtained; ++i) {
+            VARIANT &child = children[static_cast<std::size_t>(i)];
+            IAccessible *object = nullptr;
+            if (child.vt == VT_DISPATCH && child.pdispVal)
+                child.pdispVal->QueryInterface(accessibleInterface, reinterpret_cast<void **>(&object));
+            VARIANT self;
+            VariantInit(&self);
+            self.vt = VT_I4;
+            self.lVal = CHILDID_SELF;
+            VARIANT role;
+            VariantInit(&role);
+            if (object && SUCCEEDED(object->get_accRole(self, &role)) && role.vt == VT_I4 &&
+                role.lVal == ROLE_SYSTEM_GROUPING) {
+                ControlView view;
+                view.role = roleName(static_cast<int>(role.lVal));
+                BSTR name = nullptr;
+                if (SUCCEEDED(object->get_accName(self, &name)) && name) {
+                    view.name = platform::utf8(name, static_cast<int>(SysStringLen(name)));
+                    SysFreeString(name);
+                }
+                views.push_back(view);
+            }
+            VariantClear(&role);
+            if (object)
+                object->Release();
+            VariantClear(&child);
+        }
+    }
+    dialog->Release();
+    return views;
+}
 
 bool DialogDriver::hasCaptionBar() const
 {

@@ -55,7 +55,7 @@ inline bool editsAreNamedByTheirLabel() { return !onWin32(); }
 // The groups of a dialog as objects of a screen reader's tree: the Qt backend builds them (through Qt's
 // accessibility bridge, AT-SPI on Linux); the Win32 backend leaves its dialogs' accessibility to the
 // system, whose tree (MSAA) holds the dialog's child windows side by side, "BorShade" among them as a
-// window of a class it does not know, and no group objects.
+// window of a class it does not know, and no group objects (which the contract tests see there).
 inline bool dialogsHaveGroupObjects() { return !onWin32(); }
 
 // The keys a test presses are one list, seam::Key, and the role names one table, seam::roleName, over the

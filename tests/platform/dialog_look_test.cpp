@@ -175,11 +175,13 @@ TEST(DialogLook, EveryControlHasItsRoleAndNameInTemplateOrder)
 // group), and controls of one role and name are told apart by it.
 TEST(DialogLook, EveryControlIsSpokenWithItsGroupAndEqualNamesDifferInIt)
 {
-    if (!differences::dialogsHaveGroupObjects())
-        GTEST_SKIP() << "the system's accessibility gives this backend's dialogs no group objects";
     for (const std::string &templateName : seam::dialogTemplateNames()) {
         SCOPED_TRACE(templateName);
         inspect(templateName, [&](seam::DialogDriver &driver) {
+            if (!differences::dialogsHaveGroupObjects()) {
+                EXPECT_TRUE(driver.groups().empty()) << "the system's tree has group objects after all";
+                return;
+            }
             const std::vector<seam::ControlView> controls = driver.controls();
             std::vector<std::string> texts;
             for (const seam::ControlView &control : controls)
