@@ -20,8 +20,10 @@ using DialogProc = bool (*)(Handle dialog, unsigned message, WParam wParam, LPar
 using WindowProc = LResult (*)(Handle window, unsigned message, WParam wParam, LParam lParam);
 
 // ---- messages and constants --------------------------------------------------------------------------
-// Only what the program itself names; test_seam.h adds the messages and states only tests send or read.
+// What the program and the backends name themselves; test_seam.h adds the messages only tests send.
 inline constexpr unsigned WM_DESTROY = 0x0002;
+inline constexpr unsigned WM_CLOSE = 0x0010;   // the close box and Alt+F4 on a main window, before WM_DESTROY
+inline constexpr unsigned WM_QUIT = 0x0012;    // what PostQuitMessage queues, GetMessage's last message
 inline constexpr unsigned WM_INITDIALOG = 0x0110;
 inline constexpr unsigned WM_COMMAND = 0x0111;
 inline constexpr unsigned BM_GETCHECK = 0x00F0;
@@ -34,7 +36,10 @@ inline constexpr unsigned BM_GETCHECK = 0x00F0;
 #define IDCANCEL 2
 #endif
 
+// BM_GETCHECK's answers.
+inline constexpr int BST_UNCHECKED = 0;
 inline constexpr int BST_CHECKED = 1;
+inline constexpr int BST_INDETERMINATE = 2;
 
 inline constexpr unsigned MB_OK = 0x0000;
 inline constexpr unsigned MB_ICONSTOP = 0x0010;

@@ -11,16 +11,12 @@
 #include <string>
 #include <vector>
 
-// ---- messages that tests send or post and the backends also handle, by name -------------------------------
+// ---- what only tests send or post ---------------------------------------------------------------------------
 // By their Windows names and values. Where <windows.h> came first, its macros of the same values stand.
 #ifndef WM_NULL
 inline constexpr unsigned WM_NULL = 0x0000;
 inline constexpr unsigned WM_PAINT = 0x000F;
-inline constexpr unsigned WM_CLOSE = 0x0010;
-inline constexpr unsigned WM_QUIT = 0x0012;
 inline constexpr unsigned BM_SETCHECK = 0x00F1;
-inline constexpr int BST_UNCHECKED = 0;
-inline constexpr int BST_INDETERMINATE = 2;
 #endif
 
 // SendMessage(control, BM_SETCHECK, state, 0) sets a button's check state (0, 1 or 2; 2 makes any check
@@ -51,9 +47,11 @@ struct Rect {
 // One control of an open dialog as the user and a screen reader see it.
 struct ControlView {
     int id = -1;
-    std::string role;        // "push button", "check box", "radio button", "editable text", "label", "frame", ...
+    std::string role;        // "push button", "check box", "radio button", "editable text", "label", "separator", ...
     std::string name;        // accessible name (UTF-8)
     std::string labelledBy;  // the accessible name of the label that names it, "" for none
+    std::string context;     // the name of the group it lies in (its nearest ancestor of the grouping role),
+                             // the dialog's name where it lies in none
     Rect rect;               // in the dialog's client area
     bool onTop = false;      // a click at its centre reaches this control (nothing lies over it)
     int textWidth = 0;       // what its text needs, word-wrapped within its width (on Windows within its
@@ -69,8 +67,14 @@ inline int textMargin(int width) { return width / 20 > 2 ? width / 20 : 2; }
 
 inline constexpr int noControl = INT_MIN;
 
-// The keys a test presses, by their meaning; each backend sends them as its keyboard delivers them.
-enum class Key { Tab, Up, Down, Left, Right, Space, Enter, Escape, F4 };
+// What a screen reader calls an accessibility role, by the number that MSAA's ROLE_SYSTEM_ values and Qt's
+// QAccessible::Role share: "push button", "check box", "radio button", "editable text", "label",
+// "separator", "grouping", "dialog", "client", else "role <number>".
+std::string roleName(int role);
+
+// The keys a test presses, by their meaning; each backend sends them as its keyboard delivers them, by one
+// table of its own system's key codes. Alt is pressed and released alone.
+enum class Key { Tab, Up, Down, Left, Right, Space, Enter, Escape, F4, F10, Alt };
 enum KeyModifier : unsigned { NoModifier = 0, ShiftModifier = 1, ControlModifier = 2, AltModifier = 4 };
 
 // The boxes a window's title bar offers; none without a title bar.
@@ -95,7 +99,8 @@ struct DialogDriver {
     bool isChecked(int id) const;                // as the user sees the control
 
     int focusedId() const;                       // id of the control with the keyboard focus, noControl for none
-    std::vector<ControlView> controls() const;   // every control in the dialog's order, see ControlView
+    std::vector<ControlView> controls() const;   // as the accessibility interface lists them, in template order
+    std::vector<ControlView> groups() const;     // the group objects of its tree (role, name and context)
     std::string accessibleName() const;          // of the dialog window
     bool hasCaptionBar() const;
     TitleBarView titleBar() const;               // the boxes of its title bar, as the window system is told

@@ -1,6 +1,8 @@
 // The test seam's shared bookkeeping: the action queue and the logs, the same for every backend.
 #include "platform/test_seam_queue.h"
 
+#include "platform/common/hooks.h"
+
 #include <deque>
 #include <utility>
 
@@ -73,6 +75,20 @@ int lastQuitCode = 0;
 
 void queue::quitTaken(int exitCode) { lastQuitCode = exitCode; }
 
+void queue::installHooks(const std::function<void(Handle dialog)> &shown,
+                         const std::function<bool(Handle, unsigned, WParam, LParam, LResult *)> &setCheck)
+{
+    platform::Hooks &hooks = platform::hooks();
+    if (!hooks.dialogShown)
+        hooks.dialogShown = shown;
+    if (!hooks.messageBox)
+        hooks.messageBox = messageBoxShown;
+    if (!hooks.sendMessage)
+        hooks.sendMessage = setCheck;
+    if (!hooks.quitTaken)
+        hooks.quitTaken = quitTaken;
+}
+
 bool queue::messageBoxShown(const std::string &text, const std::string &caption, unsigned type)
 {
     state().messageBoxes.push_back(ShownMessageBox{text, caption, type});
@@ -108,6 +124,23 @@ void reset()
 int pendingActions() { return static_cast<int>(state().queue.size()); }
 
 std::vector<ShownMessageBox> shownMessageBoxes() { return state().messageBoxes; }
+
+std::string roleName(int role)
+{
+    switch (role) {
+    case 0x0A: return "client";
+    case 0x12: return "dialog";
+    case 0x13: return "frame";
+    case 0x14: return "grouping";
+    case 0x15: return "separator";
+    case 0x29: return "label";
+    case 0x2A: return "editable text";
+    case 0x2B: return "push button";
+    case 0x2C: return "check box";
+    case 0x2D: return "radio button";
+    default: return "role " + std::to_string(role);
+    }
+}
 
 } // namespace seam
 

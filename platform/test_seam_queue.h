@@ -29,22 +29,13 @@ bool messageBoxShown(const std::string &text, const std::string &caption, unsign
 // Keeps the exit code of the quit message GetMessage took, for QuitExitCode.
 void quitTaken(int exitCode);
 
-// Hands the bookkeeping to a backend's hooks, where a test has not set its own: `shown` passes the
-// backend's dialog on to dialogShown, `setCheck` does the backend's part of BM_SETCHECK.
-template <typename Hooks, typename Shown, typename SetCheck>
-void installInto(Hooks &hooks, Shown shown, SetCheck setCheck)
-{
-    if (!hooks.dialogShown)
-        hooks.dialogShown = shown;
-    if (!hooks.messageBox)
-        hooks.messageBox = messageBoxShown;
-    if (!hooks.sendMessage)
-        hooks.sendMessage = setCheck;
-    if (!hooks.quitTaken)
-        hooks.quitTaken = quitTaken;
-}
+// Hands the bookkeeping to the backends' hooks (platform/common/hooks.h), where a test has not set its
+// own: `shown` passes the backend's dialog on to dialogShown, `setCheck` does the backend's part of
+// BM_SETCHECK.
+void installHooks(const std::function<void(Handle dialog)> &shown,
+                  const std::function<bool(Handle, unsigned, WParam, LParam, LResult *)> &setCheck);
 
-// Each backend: installInto its own hooks.
+// Each backend: installHooks with its own two.
 void install();
 
 } // namespace seam::queue

@@ -51,6 +51,7 @@ void ensureApplication()
     static char *argv[] = {name, nullptr};
     previousHandler = qInstallMessageHandler(messageHandler);
     static QApplication *application = new QApplication(argc, argv);
+    installAccessibility();
     // The desktop finds the program's entry by this name (Wayland's application id, the launcher's
     // StartupWMClass "varnholt" matches the window's class as X11 gets it from the program name), and
     // every window shows the program's icon, ICON_1 of the resources, as in the Windows edition.
@@ -128,10 +129,5 @@ QString withoutAccessKeys(const QString &text)
     return QString::fromUtf8(plain.data(), static_cast<qsizetype>(plain.size()));
 }
 
-Hooks &hooks()
-{
-    static Hooks instance;
-    return instance;
-}
 
 } // namespace platform

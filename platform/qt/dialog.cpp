@@ -88,47 +88,6 @@ Qt::Alignment staticAlignment(std::uint32_t style)
     }
 }
 
-// Marks a "BorShade" line, which a screen reader announces as a separator rather than a frame.
-constexpr const char *lineProperty = "varnholtLine";
-
-// Screen readers meet a dialog's controls in template order, whatever order they are stacked in for
-// painting (frames lie behind what they surround).
-class TemplateDialogAccessible : public QAccessibleWidget {
-public:
-    explicit TemplateDialogAccessible(TemplateDialog *dialog) : QAccessibleWidget(dialog, QAccessible::Dialog) {}
-
-    int childCount() const override { return static_cast<int>(dialog()->controls().size()); }
-
-    QAccessibleInterface *child(int index) const override
-    {
-        const auto &controls = dialog()->controls();
-        if (index < 0 || index >= static_cast<int>(controls.size()))
-            return nullptr;
-        return QAccessible::queryAccessibleInterface(controls[static_cast<std::size_t>(index)].second);
-    }
-
-    int indexOfChild(const QAccessibleInterface *child) const override
-    {
-        const auto &controls = dialog()->controls();
-        for (std::size_t i = 0; child && i < controls.size(); ++i)
-            if (controls[i].second == child->object())
-                return static_cast<int>(i);
-        return -1;
-    }
-
-private:
-    TemplateDialog *dialog() const { return static_cast<TemplateDialog *>(widget()); }
-};
-
-QAccessibleInterface *lineAccessibility(const QString &className, QObject *object)
-{
-    if (className == QLatin1String("QFrame") && object && object->isWidgetType() && object->property(lineProperty).toBool())
-        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Separator);
-    if (auto *dialog = dynamic_cast<TemplateDialog *>(object))
-        return new TemplateDialogAccessible(dialog);
-    return nullptr;
-}
-
 QString qText(const std::string &utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
 
 // Check boxes and radio buttons react to a click anywhere in their rectangle, not only on the indicator
@@ -233,14 +192,14 @@ TemplateDialog::TemplateDialog(const DialogTemplate &dialogTemplate, DialogProc 
     : QDialog(nullptr), template_(dialogTemplate), procedure_(procedure)
 {
     setAttribute(Qt::WA_DeleteOnClose, false);
-    static const bool factoryInstalled = (QAccessible::installFactory(lineAccessibility), true);
-    (void)factoryInstalled;
+    installAccessibility();
     const std::vector<common::Control> controls = commonControls(template_);
     const QSize base = setUpWindow(controls);
     buildControls(base);
     watchButtons();
     stackFramesBehind();
     labelEdits(controls);
+    buildAccessibleGroups(*this, controls);
 }
 
 QSize TemplateDialog::setUpWindow(const std::vector<common::Control> &controls)
@@ -437,7 +396,7 @@ void TemplateDialog::buildControl(const ControlTemplate &control, QSize base)
         frame->setFrameShape(kind == ControlKind::Frame ? QFrame::Panel
                              : kind == ControlKind::HorizontalLine ? QFrame::HLine : QFrame::VLine);
         frame->setFrameShadow(QFrame::Sunken);
-        frame->setProperty(lineProperty, kind != ControlKind::Frame);
+        markShade(frame);
         widget = frame;
         break;
     }
@@ -717,7 +676,7 @@ int runDialog(const DialogTemplate &dialogTemplate, Handle owner, DialogProc pro
     if (hooks().dialogShown) {
         QTimer::singleShot(0, &dialog, [&dialog] {
             if (!dialog.ended() && hooks().dialogShown)
-                hooks().dialogShown(dialog);
+                hooks().dialogShown(handle(&dialog));
         });
     }
     // The focus mark shows from the start, not only after the first Tab, as keyboard users expect; the

@@ -1,5 +1,5 @@
 // Inside the window system: the Qt side of handles, the dialog class built from a template, the dialog
-// font and its base units, and the hooks through which the test seam watches dialogs and message boxes.
+// font and its base units, and what a screen reader meets in the dialogs and menus (accessibility.cpp).
 // Included by platform/*.cpp, the test seam and the platform's own tests only.
 //
 // What the Qt backend builds itself: the dialogs from the templates of the resource script it reads,
@@ -9,16 +9,17 @@
 // and icon from the script; the message queue (posted messages, WM_QUIT) over Qt's event loop. The rules
 // the Win32 backend applies alike come from platform/common/.
 // What it leaves to Qt and the system: drawing the controls (the Qt style), the window manager's frames
-// and close box, the accessibility bridge, the clipboard, message boxes (QMessageBox), starting programs.
+// and close box, the accessibility bridge (AT-SPI) over the tree accessibility.cpp gives it, the
+// clipboard, message boxes (QMessageBox), starting programs.
 #pragma once
 
 #include "platform/common/button_font.h"
 #include "platform/qt/caption_bar.h"
 #include "platform/common/controls.h"
 #include "platform/common/dialog_manager.h"
+#include "platform/common/hooks.h"
 #include "platform/platform.h"
 #include "rcscript/resource_script.h"
-#include "platform/test_seam.h"   // WM_CLOSE, WM_QUIT and the check states it uses, which platform.h lacks
 
 #include <QDialog>
 #include <QFont>
@@ -147,6 +148,16 @@ private:
     int endResult_ = 0;
 };
 
+// ---- what a screen reader meets (accessibility.cpp) -----------------------------------------------------
+
+// Installs, once, the accessibility of the dialogs and menus before the first dialog is built.
+void installAccessibility();
+// Marks a "BorShade" frame or line, which a screen reader passes over as a separator.
+void markShade(QWidget *frameOrLine);
+// Puts the dialog's controls into one container per group of common::controlGroups, each an accessible
+// object of the grouping role named by its heading; the controls keep their places on the dialog.
+void buildAccessibleGroups(TemplateDialog &dialog, const std::vector<common::Control> &controls);
+
 // Runs a dialog from a template as DialogBox does with a template of the script.
 int runDialog(const DialogTemplate &dialogTemplate, Handle owner, DialogProc procedure);
 
@@ -170,18 +181,5 @@ bool destroyWindow(Handle window);
 // the reason (German) in *reason.
 long startProgram(const std::string &program, const std::vector<std::string> &arguments, std::string *reason);
 
-// ---- hooks of the test seam -------------------------------------------------------------------------------
-
-struct Hooks {
-    // Called once a modal dialog is shown and its focus set, inside its own event loop.
-    std::function<void(TemplateDialog &dialog)> dialogShown;
-    // Called in place of showing a message box; answers true when it answered the box itself.
-    std::function<bool(const std::string &text, const std::string &caption, unsigned type)> messageBox;
-    // Offered every SendMessage first; answers true (and the result in *result) when it took the message.
-    std::function<bool(Handle window, unsigned message, WParam wParam, LParam lParam, LResult *result)> sendMessage;
-    // Called when GetMessage takes the quit message out of the queue, with the exit code it carries.
-    std::function<void(int exitCode)> quitTaken;
-};
-Hooks &hooks();
 
 } // namespace platform

@@ -34,6 +34,8 @@
 #include <QToolButton>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace seam {
 
 namespace {
@@ -56,10 +58,14 @@ QWidget *keyTarget(const DialogDriver &driver)
     return dialog;
 }
 
-void dialogShown(platform::TemplateDialog &dialog)
+void dialogShown(Handle shown)
 {
+    platform::TemplateDialog *found = platform::templateDialog(shown);
+    if (!found)
+        return;
+    platform::TemplateDialog &dialog = *found;
     queue::dialogShown(queue::ShownDialog{
-        platform::handle(&dialog), dialog.dialogTemplate().name,
+        shown, dialog.dialogTemplate().name,
         [&dialog] {
             dialog.activateWindow();
             (void)QTest::qWaitForWindowActive(&dialog, 1000);
@@ -85,7 +91,7 @@ const bool installed = (queue::install(), true);
 
 } // namespace
 
-void queue::install() { installInto(platform::hooks(), seam::dialogShown, setCheck); }
+void queue::install() { installHooks(seam::dialogShown, setCheck); }
 
 // ---- the driver -------------------------------------------------------------------------------------------
 
@@ -142,10 +148,31 @@ void DialogDriver::pressEnter() { pressKey(Key::Enter); }
 
 void DialogDriver::pressEscape() { pressKey(Key::Escape); }
 
+namespace {
+
+Qt::Key qtKey(Key key)
+{
+    static constexpr Qt::Key keys[] = {Qt::Key_Tab,    Qt::Key_Up,     Qt::Key_Down, Qt::Key_Left,
+                                       Qt::Key_Right,  Qt::Key_Space,  Qt::Key_Return, Qt::Key_Escape,
+                                       Qt::Key_F4,     Qt::Key_F10,    Qt::Key_Alt};
+    return keys[static_cast<int>(key)];
+}
+
+// A key pressed and released on that widget; Alt alone, as the keyboard delivers it.
+void pressOn(QWidget *receiver, Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    if (key == Key::Alt) {
+        QTest::keyPress(receiver, Qt::Key_Alt, Qt::AltModifier);
+        QTest::keyRelease(receiver, Qt::Key_Alt, Qt::NoModifier);
+    } else {
+        QTest::keyClick(receiver, qtKey(key), modifiers);
+    }
+}
+
+} // namespace
+
 void DialogDriver::pressKey(Key key, unsigned modifiers)
 {
-    static constexpr Qt::Key qtKeys[] = {Qt::Key_Tab,   Qt::Key_Up,     Qt::Key_Down,   Qt::Key_Left, Qt::Key_Right,
-                                         Qt::Key_Space, Qt::Key_Return, Qt::Key_Escape, Qt::Key_F4};
     Qt::KeyboardModifiers qtModifiers;
     if (modifiers & ShiftModifier)
         qtModifiers |= Qt::ShiftModifier;
@@ -154,7 +181,7 @@ void DialogDriver::pressKey(Key key, unsigned modifiers)
     if (modifiers & AltModifier)
         qtModifiers |= Qt::AltModifier;
     if (QWidget *target = keyTarget(*this))
-        QTest::keyClick(target, qtKeys[static_cast<int>(key)], qtModifiers);
+        pressOn(target, key, qtModifiers);
 }
 
 void DialogDriver::clickCloseBox()
@@ -191,21 +218,6 @@ int DialogDriver::focusedId() const
 
 namespace {
 
-std::string roleName(QAccessible::Role role)
-{
-    switch (role) {
-    case QAccessible::PushButton: return "push button";
-    case QAccessible::CheckBox: return "check box";
-    case QAccessible::RadioButton: return "radio button";
-    case QAccessible::EditableText: return "editable text";
-    case QAccessible::StaticText: return "label";
-    case QAccessible::Border: return "frame";
-    case QAccessible::Separator: return "separator";
-    case QAccessible::Dialog: return "dialog";
-    default: return "role " + std::to_string(static_cast<int>(role));
-    }
-}
-
 Rect rectOf(const QRect &r) { return Rect{r.x(), r.y(), r.width(), r.height()}; }
 
 // The room a control's text needs as it is drawn: labels wrap within their width; check boxes, radio
@@ -240,40 +252,83 @@ QSize textNeed(QWidget *control)
 
 } // namespace
 
+namespace {
+
+// Every object of the dialog's accessibility tree below it, depth first, with the name of the group
+// (the nearest ancestor of the grouping role) each lies in, the dialog's own name outside every group.
+struct TreeEntry {
+    QAccessibleInterface *accessible;
+    std::string context;
+};
+
+void walk(QAccessibleInterface *parent, const std::string &context, std::vector<TreeEntry> &entries)
+{
+    const int count = parent->childCount();
+    for (int index = 0; index < count; ++index) {
+        QAccessibleInterface *child = parent->child(index);
+        if (!child)
+            continue;
+        entries.push_back(TreeEntry{child, context});
+        if (child->role() == QAccessible::Grouping)
+            walk(child, child->text(QAccessible::Name).toStdString(), entries);
+    }
+}
+
+std::vector<TreeEntry> accessibilityTree(platform::TemplateDialog *dialog)
+{
+    std::vector<TreeEntry> entries;
+    if (QAccessibleInterface *accessible = dialog ? QAccessible::queryAccessibleInterface(dialog) : nullptr)
+        walk(accessible, accessible->text(QAccessible::Name).toStdString(), entries);
+    return entries;
+}
+
+} // namespace
+
 std::vector<ControlView> DialogDriver::controls() const
 {
     std::vector<ControlView> views;
     platform::TemplateDialog *target = dialogOf(*this);
     if (!target)
         return views;
-    // The controls as a screen reader meets them: the dialog's accessible children, in their order.
-    QAccessibleInterface *dialogAccessible = QAccessible::queryAccessibleInterface(target);
-    const int count = dialogAccessible ? dialogAccessible->childCount() : 0;
-    for (int index = 0; index < count; ++index) {
-        QAccessibleInterface *child = dialogAccessible->child(index);
-        QWidget *control = child ? qobject_cast<QWidget *>(child->object()) : nullptr;
-        if (!control)
+    // The controls as a screen reader meets them in the dialog's tree, listed in template order.
+    const std::vector<TreeEntry> tree = accessibilityTree(target);
+    for (const auto &[id, control] : target->controls()) {
+        const auto entry = std::find_if(tree.begin(), tree.end(), [control = control](const TreeEntry &e) {
+            return e.accessible->object() == control;
+        });
+        if (entry == tree.end())
             continue;
-        int id = noControl;
-        for (const auto &[controlId, widget] : target->controls())
-            if (widget == control)
-                id = controlId;
+        QAccessibleInterface *accessible = entry->accessible;
         ControlView view;
         view.id = id;
-        view.rect = rectOf(control->geometry());
-        QWidget *hit = target->childAt(control->geometry().center());
+        view.rect = rectOf(QRect(control->mapTo(target, QPoint(0, 0)), control->size()));
+        QWidget *hit = target->childAt(control->mapTo(target, control->rect().center()));
         view.onTop = hit == control || control->isAncestorOf(hit);
         const QSize need = textNeed(control);
         view.textWidth = need.width();
         view.textHeight = need.height();
         view.fontHeight = need.isEmpty() ? 0 : QFontInfo(control->font()).pixelSize();
-        if (QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(control)) {
-            view.role = roleName(accessible->role());
-            view.name = accessible->text(QAccessible::Name).toStdString();
-            const auto labels = accessible->relations(QAccessible::Label);
-            if (!labels.isEmpty() && labels.front().first)
-                view.labelledBy = labels.front().first->text(QAccessible::Name).toStdString();
-        }
+        view.role = roleName(static_cast<int>(accessible->role()));
+        view.name = accessible->text(QAccessible::Name).toStdString();
+        view.context = entry->context;
+        const auto labels = accessible->relations(QAccessible::Label);
+        if (!labels.isEmpty() && labels.front().first)
+            view.labelledBy = labels.front().first->text(QAccessible::Name).toStdString();
+        views.push_back(view);
+    }
+    return views;
+}
+
+std::vector<ControlView> DialogDriver::groups() const
+{
+    std::vector<ControlView> views;
+    for (const TreeEntry &entry : accessibilityTree(dialogOf(*this))) {
+        if (entry.accessible->object() && entry.accessible->role() != QAccessible::Grouping)
+            continue;
+        ControlView view;
+        view.role = roleName(static_cast<int>(entry.accessible->role()));
+        view.name = entry.accessible->text(QAccessible::Name).toStdString();
+        view.context = entry.context;
         views.push_back(view);
     }
     return views;
@@ -591,7 +646,7 @@ int titleIndex(QMenuBar *bar, const QAction *wanted)
 
 } // namespace
 
-void pressOnWindow(Handle window, WindowKey key)
+void pressOnWindow(Handle window, Key key)
 {
     QWidget *target = platform::widget(window);
     if (!target)
@@ -601,18 +656,7 @@ void pressOnWindow(Handle window, WindowKey key)
     if (!receiver)
         receiver = QApplication::focusWidget() && QApplication::focusWidget()->window() == target
                        ? QApplication::focusWidget() : target;
-    switch (key) {
-    case WindowKey::Alt:
-        QTest::keyPress(receiver, Qt::Key_Alt, Qt::AltModifier);
-        QTest::keyRelease(receiver, Qt::Key_Alt, Qt::NoModifier);
-        break;
-    case WindowKey::F10: QTest::keyClick(receiver, Qt::Key_F10); break;
-    case WindowKey::Left: QTest::keyClick(receiver, Qt::Key_Left); break;
-    case WindowKey::Right: QTest::keyClick(receiver, Qt::Key_Right); break;
-    case WindowKey::Down: QTest::keyClick(receiver, Qt::Key_Down); break;
-    case WindowKey::Return: QTest::keyClick(receiver, Qt::Key_Return); break;
-    case WindowKey::Escape: QTest::keyClick(receiver, Qt::Key_Escape); break;
-    }
+    pressOn(receiver, key);
     processEvents();
 }
 
@@ -673,6 +717,24 @@ Rect popupItemRect(Handle window, int item)
     QMenu *menu = openPopup(window);
     const QList<QAction *> items = menu ? entries(menu) : QList<QAction *>();
     return item >= 0 && item < items.size() ? rectOf(menu->actionGeometry(items[item])) : Rect{};
+}
+
+std::vector<std::string> openPopupItemKeys(Handle window)
+{
+    std::vector<std::string> keys;
+    QMenuBar *bar = menuBarOf(window);
+    for (QAction *action : bar ? bar->actions() : QList<QAction *>()) {
+        QMenu *menu = action->menu();
+        QAccessibleInterface *popup = menu && menu->isVisible() ? QAccessible::queryAccessibleInterface(menu) : nullptr;
+        for (int i = 0; popup && i < popup->childCount(); ++i) {
+            QAccessibleInterface *item = popup->child(i);
+            QAccessibleActionInterface *actions = item ? item->actionInterface() : nullptr;
+            const QStringList bindings = actions ? actions->keyBindingsForAction(QAccessibleActionInterface::pressAction())
+                                                 : QStringList();
+            keys.push_back(bindings.isEmpty() ? std::string() : bindings.front().toStdString());
+        }
+    }
+    return keys;
 }
 
 std::vector<int> windowIconSizes(Handle window)

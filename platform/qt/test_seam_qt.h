@@ -22,9 +22,8 @@ struct Image {
 };
 Image controlImage(const DialogDriver &driver, int id);
 
-// Keys pressed on the main window as the keyboard delivers them there; Alt is pressed and released alone.
-enum class WindowKey { Alt, F10, Left, Right, Down, Return, Escape };
-void pressOnWindow(Handle window, WindowKey key);
+// A key pressed on the main window as the keyboard delivers it there (an open pop-up menu takes it first).
+void pressOnWindow(Handle window, Key key);
 // The menu bar title the keyboard has selected (index among the titles), -1 for none.
 int selectedMenuBarTitle(Handle window);
 // The title whose pop-up menu is open, -1 for none.
@@ -35,6 +34,9 @@ Image menuBarImage(Handle window);
 Image openPopupImage(Handle window);
 Rect menuBarTitleRect(Handle window, int title);
 Rect popupItemRect(Handle window, int item);
+// The key each item of the open pop-up menu says it is chosen with, as its accessibility interface gives
+// it to a screen reader ("" for an item without one), in the menu's order; empty when none is open.
+std::vector<std::string> openPopupItemKeys(Handle window);
 
 // The sizes (width x width) the window's icon comes in, and the application id the desktop knows it by.
 std::vector<int> windowIconSizes(Handle window);

@@ -243,6 +243,15 @@ void nameByFirstText(HWND dialog, const DialogResource &resource)
         SetWindowTextW(dialog, wide(name).c_str());
 }
 
+// The edits take text of any length, as the templates' fields have no limit (the system's edit stops at
+// 32767 characters until told otherwise).
+void liftEditLimits(HWND dialog)
+{
+    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        if (kindOf(child) == common::ControlKind::Edit)
+            SendMessageW(child, EM_SETLIMITTEXT, 0, 0);
+}
+
 // Every dialog runs on this procedure, which hands each message to the program's DialogProc.
 INT_PTR CALLBACK dialogTrampoline(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -252,6 +261,7 @@ INT_PTR CALLBACK dialogTrampoline(HWND window, UINT message, WPARAM wParam, LPAR
         dialog->window = window;
         setTextFont(window, *dialog);
         nameByFirstText(window, dialog->resource);
+        liftEditLimits(window);
         fitPushButtonLabels(window);
         bool defaultFocus = dialog->procedure ? dialog->procedure(handle(window), message, wParam, 0) : true;
         if (defaultFocus && !dialog->ended) {
@@ -292,7 +302,7 @@ INT_PTR CALLBACK dialogTrampoline(HWND window, UINT message, WPARAM wParam, LPAR
             UpdateWindow(window);
         }
         if (!dialog->ended && hooks().dialogShown)
-            hooks().dialogShown(*dialog);
+            hooks().dialogShown(handle(window));
         return TRUE;
     }
     if (!dialog->procedure)

@@ -75,8 +75,8 @@ bool platform::startProgram(const std::wstring &program, const std::vector<std::
 
 std::wstring platform::windowsDirectory()
 {
-    if (!hooks().windowsDirectory.empty())
-        return wide(hooks().windowsDirectory);
+    if (!windowsDirectoryInPlace().empty())
+        return wide(windowsDirectoryInPlace());
     std::vector<wchar_t> buffer(MAX_PATH);
     for (;;) {
         const UINT length = GetWindowsDirectoryW(buffer.data(), static_cast<UINT>(buffer.size()));

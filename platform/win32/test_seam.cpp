@@ -11,6 +11,7 @@
 
 #include <cwchar>
 #include <optional>
+#include <oleacc.h>
 
 namespace seam {
 
@@ -96,7 +97,8 @@ HWND keyTarget(HWND dialog)
     return focus && (focus == dialog || IsChild(dialog, focus)) ? focus : dialog;
 }
 
-constexpr UINT virtualKeys[] = {VK_TAB, VK_UP, VK_DOWN, VK_LEFT, VK_RIGHT, VK_SPACE, VK_RETURN, VK_ESCAPE, VK_F4};
+constexpr UINT virtualKeys[] = {VK_TAB,   VK_UP,     VK_DOWN,   VK_LEFT, VK_RIGHT, VK_SPACE,
+                                VK_RETURN, VK_ESCAPE, VK_F4,     VK_F10,  VK_MENU};
 
 // One key pressed and released with its modifiers held, as the keyboard delivers it to the focused
 // window: the modifiers in the thread's key state, WM_KEYDOWN (WM_SYSKEYDOWN with Alt), its character
@@ -129,12 +131,15 @@ void pressVirtualKey(HWND dialog, UINT key, unsigned modifiers)
     SetKeyboardState(saved);
 }
 
-void dialogShown(platform::RunningDialog &dialog)
+void dialogShown(Handle shown)
 {
-    HWND window = dialog.window;
+    HWND window = platform::hwnd(shown);
+    platform::RunningDialog *dialog = platform::runningDialog(window);
+    if (!dialog)
+        return;
     queue::dialogShown(queue::ShownDialog{
-        platform::handle(window), dialog.templateName, [window] { SetForegroundWindow(window); },
-        [&dialog] { return dialog.ended; }, [window] { EndDialog(platform::handle(window), -1); }});
+        shown, dialog->templateName, [window] { SetForegroundWindow(window); },
+        [dialog] { return dialog->ended; }, [window] { EndDialog(platform::handle(window), -1); }});
 }
 
 // The runner links the seam, so every test runs with it: no dialog waits for a person.
@@ -146,22 +151,40 @@ Rect rectOf(const RECT &r) { return Rect{r.left, r.top, r.right - r.left, r.bott
 
 using platform::common::ControlKind;
 
-std::string roleName(ControlKind kind)
+// What the system's accessibility interface (MSAA, oleacc) says of a window itself: its role and name,
+// as a screen reader asks for them; false where it gives no object for the window.
+struct Accessible {
+    std::string role;
+    std::string name;
+};
+
+// IID_IAccessible by its value: the import library gives the name as a function of oleacc.dll.
+constexpr IID accessibleInterface = {0x618736e0, 0x3c3d, 0x11cf, {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
+
+bool readAccessible(HWND window, LONG object, Accessible *out)
 {
-    switch (kind) {
-    case ControlKind::PushButton:
-    case ControlKind::DefaultPushButton: return "push button";
-    case ControlKind::CheckBox:
-    case ControlKind::ThreeStateCheckBox: return "check box";
-    case ControlKind::RadioButton: return "radio button";
-    case ControlKind::Edit: return "editable text";
-    case ControlKind::Static: return "label";
-    case ControlKind::Frame: return "frame";
-    case ControlKind::HorizontalLine:
-    case ControlKind::VerticalLine: return "separator";
-    case ControlKind::GroupBox: return "grouping";
-    default: return "client";
+    static const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);   // once, for the thread
+    (void)com;
+    IAccessible *accessible = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(window, static_cast<DWORD>(object), accessibleInterface,
+                                          reinterpret_cast<void **>(&accessible))) || !accessible)
+        return false;
+    VARIANT self;
+    VariantInit(&self);
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    VARIANT role;
+    VariantInit(&role);
+    if (SUCCEEDED(accessible->get_accRole(self, &role)) && role.vt == VT_I4)
+        out->role = roleName(static_cast<int>(role.lVal));
+    VariantClear(&role);
+    BSTR name = nullptr;
+    if (SUCCEEDED(accessible->get_accName(self, &name)) && name) {
+        out->name = platform::utf8(name, static_cast<int>(SysStringLen(name)));
+        SysFreeString(name);
     }
+    accessible->Release();
+    return true;
 }
 
 RECT rectInDialog(HWND dialog, HWND control)
@@ -366,27 +389,20 @@ std::vector<ControlView> DialogDriver::controls() const
     HWND dialog = dialogWindow(*this);
     if (!dialog)
         return views;
-    // The dialog's child windows in their order, which is the template's.
-    const platform::RunningDialog *running = platform::runningDialog(dialog);
-    const std::vector<platform::common::Control> none;
-    const std::vector<platform::common::Control> &templateControls = running ? running->resource.controls : none;
-    std::size_t index = 0;
-    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT), ++index) {
+    // The dialog's child windows in their order, which is the template's, each as the system's
+    // accessibility interface gives it.
+    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
         const ControlKind kind = platform::kindOf(child);
         ControlView view;
         view.id = static_cast<short>(GetDlgCtrlID(child));   // IDC_STATIC as -1, as the template has it
-        view.role = roleName(kind);
+        Accessible accessible;
+        if (readAccessible(child, OBJID_CLIENT, &accessible)) {
+            view.role = accessible.role;
+            view.name = accessible.name;
+        }
         const RECT area = rectInDialog(dialog, child);
         view.rect = rectOf(area);
         view.onTop = controlAt(dialog, centreIn(dialog, child)) == child;
-        if (kind == ControlKind::Edit) {
-            // Named by the text the rule both backends share picks, as a screen reader names it.
-            const std::optional<std::size_t> label = platform::common::editLabel(templateControls, index);
-            view.labelledBy = label ? platform::common::withoutAccessKeys(templateControls[*label].text) : std::string();
-            view.name = view.labelledBy;
-        } else {
-            view.name = platform::utf8(platform::common::withoutAccessKeys(platform::windowText(child)));
-        }
         const SIZE need = textNeed(child, kind);
         view.textWidth = need.cx;
         view.textHeight = need.cy;
@@ -396,7 +412,56 @@ std::vector<ControlView> DialogDriver::controls() const
     return views;
 }
 
-std::string DialogDriver::accessibleName() const { return caption(); }
+std::string DialogDriver::accessibleName() const
+{
+    Accessible accessible;
+    return readAccessible(dialogWindow(*this), OBJID_CLIENT, &accessible) ? accessible.name : std::string();
+}
+
+std::vector<ControlView> DialogDriver::groups() const
+{
+    // The objects of the grouping role among the children the system's tree gives the dialog.
+    std::vector<ControlView> views;
+    IAccessible *dialog = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(dialogWindow(*this), static_cast<DWORD>(OBJID_CLIENT), accessibleInterface,
+                                          reinterpret_cast<void **>(&dialog))) || !dialog)
+        return views;
+    LONG count = 0;
+    dialog->get_accChildCount(&count);
+    std::vector<VARIANT> children(static_cast<std::size_t>(count > 0 ? count : 0));
+    LONG obtained = 0;
+    if (count > 0 && SUCCEEDED(AccessibleChildren(dialog, 0, count, children.data(), &obtained))) {
+        for (LONG i = 0; i < obtained; ++i) {
+            VARIANT &child = children[static_cast<std::size_t>(i)];
+            IAccessible *object = nullptr;
+            if (child.vt == VT_DISPATCH && child.pdispVal)
+                child.pdispVal->QueryInterface(accessibleInterface, reinterpret_cast<void **>(&object));
+            VARIANT self;
+            VariantInit(&self);
+            self.vt = VT_I4;
+            self.lVal = CHILDID_SELF;
+            VARIANT role;
+            VariantInit(&role);
+            if (object && SUCCEEDED(object->get_accRole(self, &role)) && role.vt == VT_I4 &&
+                role.lVal == ROLE_SYSTEM_GROUPING) {
+                ControlView view;
+                view.role = roleName(static_cast<int>(role.lVal));
+                BSTR name = nullptr;
+                if (SUCCEEDED(object->get_accName(self, &name)) && name) {
+                    view.name = platform::utf8(name, static_cast<int>(SysStringLen(name)));
+                    SysFreeString(name);
+                }
+                views.push_back(view);
+            }
+            VariantClear(&role);
+            if (object)
+                object->Release();
+            VariantClear(&child);
+        }
+    }
+    dialog->Release();
+    return views;
+}
 
 bool DialogDriver::hasCaptionBar() const
 {
@@ -493,7 +558,7 @@ bool setCheck(Handle window, unsigned message, WParam wParam, LParam, LResult *)
 
 } // namespace
 
-void queue::install() { installInto(platform::hooks(), seam::dialogShown, setCheck); }
+void queue::install() { installHooks(seam::dialogShown, setCheck); }
 
 // ---- window state -------------------------------------------------------------------------------------
 
@@ -601,7 +666,9 @@ std::vector<std::string> menuItemTitles(Handle window, int popupIndex)
     return titles;
 }
 
-void setWindowsDirectory(const std::string &utf8) { platform::hooks().windowsDirectory = utf8; }
+void setWindowsDirectory(const std::string &utf8) { platform::windowsDirectoryInPlace() = utf8; }
+
+int windowDpi(Handle window) { return window ? static_cast<int>(GetDpiForWindow(platform::hwnd(window))) : 96; }
 
 // ---- the main window ------------------------------------------------------------------------------------
 

@@ -56,10 +56,10 @@ std::wstring windowText(HWND window)
     return text;
 }
 
-Hooks &hooks()
+std::string &windowsDirectoryInPlace()
 {
-    static Hooks instance;
-    return instance;
+    static std::string folder;
+    return folder;
 }
 
 } // namespace platform

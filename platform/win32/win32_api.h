@@ -23,6 +23,7 @@
 #include "platform/common/button_font.h"
 #include "platform/common/controls.h"
 #include "platform/common/dialog_manager.h"
+#include "platform/common/hooks.h"
 #include "platform/platform.h"
 #undef PostQuitMessage
 #undef GetFocus
@@ -160,20 +161,8 @@ bool arrowKey(HWND button, WPARAM key);
 // Runs the dialog template DIALOG resource of that name, as DialogBox does.
 int runDialog(const std::string &templateName, HWND owner, DialogProc procedure);
 
-// ---- hooks of the test seam -------------------------------------------------------------------------------
-
-struct Hooks {
-    // Called once a modal dialog is shown and its focus set, inside its own message loop.
-    std::function<void(RunningDialog &dialog)> dialogShown;
-    // Called in place of showing a message box; answers true when it answered the box itself.
-    std::function<bool(const std::string &text, const std::string &caption, unsigned type)> messageBox;
-    // The folder windowsDirectory answers in place of the system's, "" for the system's own.
-    std::string windowsDirectory;
-    // Offered every SendMessage first; answers true (and the result in *result) when it took the message.
-    std::function<bool(Handle window, unsigned message, WParam wParam, LParam lParam, LResult *result)> sendMessage;
-    // Called when GetMessage takes the quit message out of the queue, with the exit code it carries.
-    std::function<void(int exitCode)> quitTaken;
-};
-Hooks &hooks();
+// The folder windowsDirectory answers in place of the system's, "" for the system's own (set by the test
+// seam only).
+std::string &windowsDirectoryInPlace();
 
 } // namespace platform

@@ -132,7 +132,8 @@ TEST_F(DialogContract, ClicksAreCommandsWithTheControlId)
 
 TEST_F(DialogContract, WindowTextIsCodePage1252WithinTheRoomGiven)
 {
-    const std::string longText(400, 'x');
+    // Longer than the 32767 characters an edit takes before anyone lifts its limit: the fields have none.
+    const std::string longText(40000, 'x');
     struct Case {
         const char *name;
         std::string typed;
@@ -151,8 +152,8 @@ TEST_F(DialogContract, WindowTextIsCodePage1252WithinTheRoomGiven)
         {"room for one character", "45", false, 111, 2, "4"},
         {"at most room - 1 bytes", "12345", false, 111, 4, "123"},
         {"room for the terminator only", "45", false, 111, 1, ""},
-        {"a long text is not cut by the edit", longText, true, 111, 1000, longText},
-        {"a long text is cut by the room", longText, true, 111, 301, std::string(300, 'x')},
+        {"a long text is not cut by the edit", longText, true, 111, 40001, longText},
+        {"a long text is cut by the room", longText, true, 111, 33001, std::string(33000, 'x')},
         {"pasted text", "Anz. 12 ß", true, 111, 20, "Anz. 12 \xDF"},
         {"pasted into the other edit", "4ß", true, 113, 32, "4\xDF"},
         {"empty field", "", false, 111, 10, ""},

@@ -70,7 +70,7 @@ std::string expectedRole(const platform::common::Control &control)
         return "editable text";
     if (isClass(control.className, "BorStatic") || isClass(control.className, "STATIC"))
         return "label";
-    return low == SHADE_FRAME ? "frame" : "separator";
+    return "separator";   // frames and lines alike: the groups they mark off are objects of their own
 }
 
 TEST(DialogLook, TheProgramCarriesTheTwentyTemplates)
@@ -97,13 +97,23 @@ TEST(DialogLook, EveryTemplateIsRenderedAndEveryTextFitsItsControl)
         inspect(name, [&](seam::DialogDriver &driver) {
             EXPECT_TRUE(driver.saveImage(image.string()));
             const seam::Rect client = driver.client();
-            for (const seam::ControlView &control : driver.controls()) {
+            const seam::TemplateView dialogTemplate = seam::dialogTemplate(name);
+            const std::vector<seam::ControlView> controls = driver.controls();
+            ASSERT_EQ(controls.size(), dialogTemplate.controls.size());
+            for (std::size_t i = 0; i < controls.size(); ++i) {
+                const seam::ControlView &control = controls[i];
                 const std::string what = control.role + " \"" + control.name + "\"";
                 EXPECT_LE(control.rect.x + control.rect.width, client.width) << what << " reaches past the dialog";
                 EXPECT_LE(control.rect.y + control.rect.height, client.height) << what << " reaches past the dialog";
                 if (control.textWidth == 0)
                     continue;
-                EXPECT_LE(control.textWidth + differences::textMargin(control.rect.width), control.rect.width) << what;
+                // A static text is measured wrapped within its width less the margin; what stands on one
+                // line keeps the margin beside it.
+                const platform::common::Control &shown = dialogTemplate.controls[i];
+                const bool wraps = platform::common::controlKind(shown.className, shown.style) ==
+                                   platform::common::ControlKind::Static;
+                const int margin = wraps ? 0 : differences::textMargin(control.rect.width);
+                EXPECT_LE(control.textWidth + margin, control.rect.width) << what;
                 EXPECT_LE(control.textHeight, control.rect.height) << what;
             }
         });
@@ -136,23 +146,112 @@ TEST(DialogLook, EveryControlHasItsRoleAndNameInTemplateOrder)
                 SCOPED_TRACE(std::to_string(i) + ": " + control.text);
                 EXPECT_EQ(controls[i].id, control.id);
                 const std::string role = expectedRole(control);
-                EXPECT_EQ(controls[i].role, role);
+                if (differences::roleIsReadForClass(control.className)) {
+                    EXPECT_EQ(controls[i].role, role);
+                }
                 std::string name = withoutAccessKeys(control.text);
                 if (role == "push button" && control.id == IDOK)
                     name = "OK";
                 else if (role == "push button" && control.id == IDCANCEL)
                     name = "Abbrechen";
                 if (role == "editable text") {
-                    EXPECT_FALSE(controls[i].name.empty()) << "an edit without a label";
-                    EXPECT_EQ(controls[i].labelledBy, controls[i].name);
-                } else if (role != "frame" && role != "separator") {
+                    if (differences::editsAreNamedByTheirLabel()) {
+                        EXPECT_FALSE(controls[i].name.empty()) << "an edit without a label";
+                        EXPECT_EQ(controls[i].labelledBy, controls[i].name);
+                    }
+                } else if (role != "separator") {
                     EXPECT_EQ(controls[i].name, name);
                 }
-                const bool interactive = role != "frame" && role != "separator" && role != "label";
+                const bool interactive = role != "separator" && role != "label";
                 if (interactive || (role == "label" && differences::textsLieOnTopOfEarlierControls())) {
                     EXPECT_TRUE(controls[i].onTop) << role << " \"" << controls[i].name << "\" lies under another control";
                 }
             }
+        });
+    }
+}
+
+// The groups as a screen reader speaks them: each is an object of the grouping role named by its heading,
+// a text of its dialog; every control is spoken with the group it lies in (the dialog outside every
+// group), and controls of one role and name are told apart by it.
+TEST(DialogLook, EveryControlIsSpokenWithItsGroupAndEqualNamesDifferInIt)
+{
+    for (const std::string &templateName : seam::dialogTemplateNames()) {
+        SCOPED_TRACE(templateName);
+        inspect(templateName, [&](seam::DialogDriver &driver) {
+            if (!differences::dialogsHaveGroupObjects()) {
+                EXPECT_TRUE(driver.groups().empty()) << "the system's tree has group objects after all";
+                return;
+            }
+            const std::vector<seam::ControlView> controls = driver.controls();
+            std::vector<std::string> texts;
+            for (const seam::ControlView &control : controls)
+                if (control.role == "label" || control.role == "check box")
+                    texts.push_back(control.name);
+            std::vector<std::string> contexts{driver.accessibleName()};
+            for (const seam::ControlView &group : driver.groups()) {
+                EXPECT_EQ(group.role, "grouping");
+                EXPECT_NE(std::find(texts.begin(), texts.end(), group.name), texts.end())
+                    << "group \"" << group.name << "\" is not named by a text of its dialog";
+                contexts.push_back(group.name);
+            }
+            for (std::size_t i = 0; i < controls.size(); ++i) {
+                const seam::ControlView &control = controls[i];
+                EXPECT_FALSE(control.role.empty());
+                EXPECT_NE(std::find(contexts.begin(), contexts.end(), control.context), contexts.end())
+                    << control.role << " \"" << control.name << "\" lies in \"" << control.context << "\"";
+                if (control.role == "separator" || control.role == "label")
+                    continue;
+                EXPECT_FALSE(control.name.empty()) << control.role;
+                for (std::size_t j = i + 1; j < controls.size(); ++j) {
+                    if (controls[j].role == control.role && controls[j].name == control.name) {
+                        EXPECT_NE(controls[j].context, control.context)
+                            << "two " << control.role << "s \"" << control.name << "\" in one context";
+                    }
+                }
+            }
+        });
+    }
+}
+
+// Where the templates put equal texts, and a group that is neither a frame nor a band of one, the group
+// each control lies in, by the text that heads it.
+TEST(DialogLook, ControlsLieInTheGroupTheirHeadingNames)
+{
+    if (!differences::dialogsHaveGroupObjects())
+        GTEST_SKIP() << "the system's accessibility gives this backend's dialogs no group objects";
+    struct Row {
+        const char *dialog;
+        int id;
+        const char *context;
+    };
+    const Row rows[] = {
+        {"TARGETING", IDC_TARGET_UNDER_LASER, "unter der Waffe montierte"},
+        {"TARGETING", IDC_TARGET_TOP_LASER, "Waffenaufsätze"},
+        {"TARGETING", IDC_TARGET_THERMAL, "Waffenaufsätze"},
+        {"TARGETING", IDC_TARGET_YES, "Sind Zielerfassungssysteme fest installiert?"},
+        {"TARGETING", IDOK, "Zielerfassung"},
+        {"FIREARMFEATURES", IDC_FIREARM_WEIGHT_LEVEL, "Gewichtsreduzierung"},
+        {"FIREARMFEATURES", IDC_FIREARM_COMPACT_LEVEL, "Kompaktes Design"},
+        {"FIREARMFEATURES", IDC_FIREARM_CERAMIC, "Kostruktionsmethode"},
+        {"FIREARMFEATURES", IDC_FIREARM_UNDER, "Nicht verfügbarer Raum für Equipment"},
+        {"TARGSEC", IDC_SECURITY_PLACE_UNDER, "Wenn SGV extern, dann bitte Platz wählen"},
+        {"TARGSEC", IDC_SECURITY_LEVEL_2, "Smartgunverbindung installiert"},
+        {"TARGSEC", IDC_SECURITY_EXTERNAL, "Smartgunverbindung installiert"},
+        {"TARGSEC", IDC_SECURITY_IMPROVED, "Biometrische Sicherheit"},
+        {"TARGSEC", IDC_SECURITY_TRANSPONDER, "Zielerfassung und Sicherheit"},
+        {"RECOILFEATURES", IDC_RECOIL_SHOCK_LEVEL, "Shock Pads (Benötigen \"Stütze\" Platz)"},
+        {"CALHO", IDC_CALIBER_6, "Bitte wählen Sie das Kaliber der Waffe"},
+        {"FINALWEPMODI", IDC_FINAL_IMITATION, "Zum Schluss noch einige Angaben um die endgültigen Werte der Waffe zu berechnen."},
+        {"AMMOFEED", IDC_FEED_BELT, "Von wo soll die Munition in die Waffe?"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(std::string(row.dialog) + " " + std::to_string(row.id));
+        inspect(row.dialog, [&](seam::DialogDriver &driver) {
+            const std::vector<seam::ControlView> controls = driver.controls();
+            const auto control = std::find_if(controls.begin(), controls.end(), [&](const seam::ControlView &c) { return c.id == row.id; });
+            ASSERT_NE(control, controls.end());
+            EXPECT_EQ(control->context, row.context);
         });
     }
 }

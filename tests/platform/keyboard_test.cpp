@@ -43,7 +43,7 @@ std::vector<int> checkedIds(const seam::DialogDriver &driver)
 {
     std::vector<int> ids;
     for (const seam::ControlView &control : driver.controls())
-        if ((control.role == "check box" || control.role == "radio button") && driver.isChecked(control.id))
+        if (driver.isChecked(control.id))
             ids.push_back(control.id);
     std::sort(ids.begin(), ids.end());
     return ids;

@@ -51,9 +51,12 @@ TEST(ButtonFaces, LabelsFitTheirFacesWithRoomToSpareInOneFontForAllDialogsAndMes
         seam::expectDialog(name, [&](seam::DialogDriver &driver) {
             spare = (driver.baseUnitX() + 3) / 4;
             int buttons = 0;
-            for (const seam::ControlView &control : driver.controls())
-                if (control.role == "push button") {
-                    check(control);
+            const std::vector<platform::common::Control> shown = seam::dialogTemplate(driver.templateName()).controls;
+            const std::vector<seam::ControlView> controls = driver.controls();
+            ASSERT_EQ(controls.size(), shown.size());
+            for (std::size_t i = 0; i < controls.size(); ++i)
+                if (platform::common::isPushButton(platform::common::controlKind(shown[i].className, shown[i].style))) {
+                    check(controls[i]);
                     ++buttons;
                 }
             EXPECT_GT(buttons, 0);

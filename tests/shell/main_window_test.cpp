@@ -2,6 +2,8 @@
 // dialogs, the end of the program, the editor started on the data sheet, help and the error messages.
 #include "shell_fixture.h"
 
+#include "platform/backend_differences.h"
+
 #include "core/cp1252.h"
 #include "core/weapon_classes.h"
 #include "core/weapon_design.h"
@@ -32,6 +34,22 @@ std::vector<std::string> sheetLines(const fs::path &file)
 bool contains(const std::string &text, const std::string &part) { return text.find(part) != std::string::npos; }
 
 } // namespace
+
+// ---- start-up ------------------------------------------------------------------------------------------------
+
+class ShellStartUp : public ShellFixture {};
+
+// As startShell leaves it: shown, in the normal state, under its title, at 100,100 with 550 x 450 pixels
+// (at the scale the backend places windows in).
+TEST_F(ShellStartUp, TheMainWindowIsShownNormalUnderItsTitleAtItsPlace)
+{
+    EXPECT_TRUE(seam::isVisible(mainWindowHandle));
+    EXPECT_TRUE(seam::isNormalState(mainWindowHandle));
+    char title[64] = {};
+    GetWindowText(mainWindowHandle, title, sizeof title);
+    EXPECT_STREQ(title, "Varnholt - Drevmark V1.02");
+    EXPECT_EQ(seam::windowFrame(mainWindowHandle), differences::placed(mainWindowHandle, seam::Rect{100, 100, 550, 450}));
+}
 
 // ---- new designs --------------------------------------------------------------------------------------------
 

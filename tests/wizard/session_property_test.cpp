@@ -164,17 +164,20 @@ struct Session {
         const std::string before = describe(weaponDesign);
         log += driver.templateName() + ":";
         std::vector<std::pair<std::string, std::function<void()>>> steps;
-        for (const seam::ControlView &control : driver.controls()) {
+        // The controls of the dialog's template, by their kind.
+        using platform::common::ControlKind;
+        for (const platform::common::Control &control : seam::dialogTemplate(driver.templateName()).controls) {
             const int id = control.id;
-            if (control.role == "radio button" && chance(random, 0.35)) {
+            const ControlKind kind = platform::common::controlKind(control.className, control.style);
+            if (kind == ControlKind::RadioButton && chance(random, 0.35)) {
                 steps.push_back({"click " + std::to_string(id), [&driver, id] { driver.click(id); }});
-            } else if (control.role == "check box") {
+            } else if (kind == ControlKind::CheckBox) {
                 const int clicks = std::uniform_int_distribution<int>(0, 9)(random);
                 if (clicks >= 5)
                     steps.push_back({"click " + std::to_string(id), [&driver, id] { driver.click(id); }});
                 if (clicks == 9)
                     steps.push_back({"click " + std::to_string(id), [&driver, id] { driver.click(id); }});
-            } else if (control.role == "editable text" && chance(random, 0.75)) {
+            } else if (kind == ControlKind::Edit && chance(random, 0.75)) {
                 const std::string text = randomLevelText(random);
                 steps.push_back({"type " + std::to_string(id) + " \"" + text + "\"",
                                  [&driver, id, text] { driver.type(id, text); }});

@@ -11,6 +11,7 @@
 #include "platform/recording_dialog.h"
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -120,31 +121,31 @@ TEST_F(MainWindowFixture, F10AndALoneAltSelectTheMenuBarAndTheKeysOpenItsPopups)
     ASSERT_GE(titles, 2);
     struct Case {
         const char *what;
-        seam::WindowKey enter;
-        seam::WindowKey open;
+        seam::Key enter;
+        seam::Key open;
     };
-    const Case cases[] = {{"Alt, then Down", seam::WindowKey::Alt, seam::WindowKey::Down},
-                          {"F10, then Return", seam::WindowKey::F10, seam::WindowKey::Return}};
+    const Case cases[] = {{"Alt, then Down", seam::Key::Alt, seam::Key::Down},
+                          {"F10, then Return", seam::Key::F10, seam::Key::Enter}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(seam::selectedMenuBarTitle(window_), -1);
         seam::pressOnWindow(window_, c.enter);
         EXPECT_EQ(seam::selectedMenuBarTitle(window_), 0);
         EXPECT_EQ(seam::openMenuBarPopup(window_), -1) << "selecting opens nothing yet";
-        seam::pressOnWindow(window_, seam::WindowKey::Right);
+        seam::pressOnWindow(window_, seam::Key::Right);
         EXPECT_EQ(seam::selectedMenuBarTitle(window_), 1);
-        seam::pressOnWindow(window_, seam::WindowKey::Left);
+        seam::pressOnWindow(window_, seam::Key::Left);
         EXPECT_EQ(seam::selectedMenuBarTitle(window_), 0);
         seam::pressOnWindow(window_, c.open);
         EXPECT_EQ(seam::openMenuBarPopup(window_), 0);
-        seam::pressOnWindow(window_, seam::WindowKey::Escape);
-        seam::pressOnWindow(window_, seam::WindowKey::Escape);
+        seam::pressOnWindow(window_, seam::Key::Escape);
+        seam::pressOnWindow(window_, seam::Key::Escape);
         EXPECT_EQ(seam::openMenuBarPopup(window_), -1);
         EXPECT_EQ(seam::selectedMenuBarTitle(window_), -1);
     }
     // A second F10 leaves the menu bar, as on Windows.
-    seam::pressOnWindow(window_, seam::WindowKey::F10);
-    seam::pressOnWindow(window_, seam::WindowKey::F10);
+    seam::pressOnWindow(window_, seam::Key::F10);
+    seam::pressOnWindow(window_, seam::Key::F10);
     EXPECT_EQ(seam::selectedMenuBarTitle(window_), -1);
 }
 
@@ -161,23 +162,23 @@ TEST_F(MainWindowFixture, WhatTheKeyboardSelectsInTheMenuIsDrawnHighlighted)
         EXPECT_GT(changed.width, where.width / 2);
         EXPECT_GT(changed.height, where.height / 2);
     };
-    for (const seam::WindowKey enter : {seam::WindowKey::F10, seam::WindowKey::Alt}) {
-        SCOPED_TRACE(enter == seam::WindowKey::F10 ? "F10" : "a lone Alt");
+    for (const seam::Key enter : {seam::Key::F10, seam::Key::Alt}) {
+        SCOPED_TRACE(enter == seam::Key::F10 ? "F10" : "a lone Alt");
         seam::pressOnWindow(window_, enter);
         ASSERT_EQ(seam::selectedMenuBarTitle(window_), 0);
         expectMarked(changedArea(idle, seam::menuBarImage(window_)), seam::menuBarTitleRect(window_, 0));
-        seam::pressOnWindow(window_, seam::WindowKey::Right);
+        seam::pressOnWindow(window_, seam::Key::Right);
         expectMarked(changedArea(idle, seam::menuBarImage(window_)), seam::menuBarTitleRect(window_, 1));
-        seam::pressOnWindow(window_, seam::WindowKey::Escape);
+        seam::pressOnWindow(window_, seam::Key::Escape);
         ASSERT_EQ(seam::selectedMenuBarTitle(window_), -1);
         EXPECT_EQ(changedArea(idle, seam::menuBarImage(window_)).width, 0) << "the mark stays after Esc";
     }
 
-    seam::pressOnWindow(window_, seam::WindowKey::F10);
-    seam::pressOnWindow(window_, seam::WindowKey::Down);
+    seam::pressOnWindow(window_, seam::Key::F10);
+    seam::pressOnWindow(window_, seam::Key::Down);
     ASSERT_EQ(seam::openMenuBarPopup(window_), 0);
     const seam::Image onFirst = seam::openPopupImage(window_);
-    seam::pressOnWindow(window_, seam::WindowKey::Down);
+    seam::pressOnWindow(window_, seam::Key::Down);
     const seam::Rect first = seam::popupItemRect(window_, 0), second = seam::popupItemRect(window_, 1);
     ASSERT_GT(second.height, 0);
     const seam::Rect both{first.x, first.y, std::max(first.width, second.width), second.y + second.height - first.y};
@@ -185,8 +186,32 @@ TEST_F(MainWindowFixture, WhatTheKeyboardSelectsInTheMenuIsDrawnHighlighted)
     expectMarked(changed, both);
     EXPECT_LT(changed.y, first.y + first.height) << "the first item keeps its mark";
     EXPECT_GT(changed.y + changed.height, second.y) << "the second item is not marked";
-    seam::pressOnWindow(window_, seam::WindowKey::Escape);
-    seam::pressOnWindow(window_, seam::WindowKey::Escape);
+    seam::pressOnWindow(window_, seam::Key::Escape);
+    seam::pressOnWindow(window_, seam::Key::Escape);
+}
+
+// Inside an open pop-up an item is chosen with its letter alone, and says so to a screen reader ("H" for
+// "&Hold Out", not Alt+H, which only the menu bar takes); a separator has no key.
+TEST_F(MainWindowFixture, ItemsOfAnOpenPopupReportTheLetterThatChoosesThem)
+{
+    seam::pressOnWindow(window_, seam::Key::F10);
+    seam::pressOnWindow(window_, seam::Key::Right);
+    seam::pressOnWindow(window_, seam::Key::Down);
+    ASSERT_EQ(seam::openMenuBarPopup(window_), 1);
+    const std::vector<std::string> keys = seam::openPopupItemKeys(window_);
+    const std::vector<std::string> titles = seam::menuItemTitles(window_, 1);
+    ASSERT_EQ(keys.size(), titles.size());
+    ASSERT_FALSE(keys.empty());
+    EXPECT_EQ(titles.front(), "&Hold Out");
+    EXPECT_EQ(keys.front(), "H");
+    for (std::size_t i = 0; i < titles.size(); ++i) {
+        SCOPED_TRACE(titles[i]);
+        const std::size_t marker = titles[i].find('&');
+        const std::string letter = marker == std::string::npos ? "" : std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(titles[i][marker + 1]))));
+        EXPECT_EQ(keys[i], letter);
+    }
+    seam::pressOnWindow(window_, seam::Key::Escape);
+    seam::pressOnWindow(window_, seam::Key::Escape);
 }
 
 // The desktop groups the window with its launcher by the application id and shows the program's icon,

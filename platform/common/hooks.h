@@ -1,0 +1,24 @@
+// The hooks through which the test seam watches what a backend shows and takes, the same for every
+// backend: set by the test seam only (the program never sets one); each is called where it is set.
+#pragma once
+
+#include "platform/platform.h"
+
+#include <functional>
+#include <string>
+
+namespace platform {
+
+struct Hooks {
+    // Called once a modal dialog is shown and its focus set, inside its own message loop.
+    std::function<void(Handle dialog)> dialogShown;
+    // Called in place of showing a message box; answers true when it answered the box itself.
+    std::function<bool(const std::string &text, const std::string &caption, unsigned type)> messageBox;
+    // Offered every SendMessage first; answers true (and the result in *result) when it took the message.
+    std::function<bool(Handle window, unsigned message, WParam wParam, LParam lParam, LResult *result)> sendMessage;
+    // Called when GetMessage takes the quit message out of the queue, with the exit code it carries.
+    std::function<void(int exitCode)> quitTaken;
+};
+Hooks &hooks();
+
+} // namespace platform
