@@ -52,6 +52,7 @@ EM_JS(void, pageGroup, (Handle frame, Handle *members, int count), {
         handles.push(HEAP32[(members >> 2) + i]);
     VH.groupControls(frame, handles);
 });
+EM_JS(void, pageLabel, (Handle edit, Handle text), { VH.label(edit, text); });
 EM_JS(void, pageFitButtons, (Handle dialog), { VH.fitButtons(dialog); });
 EM_JS(void, pageSetCheck, (Handle handle, int state), { VH.setCheck(handle, state); });
 EM_JS(void, pageFocus, (Handle handle), { VH.focus(handle); });
@@ -59,7 +60,7 @@ EM_JS(Handle, pageFocused, (), { return VH.focused(); });
 EM_JS(void, pageRemove, (Handle handle), { VH.remove(handle); });
 EM_JS(char *, pageEditText, (Handle handle), {
     const element = VH.elements.get(handle);
-    const text = element && element.tagName === 'INPUT' ? element.value : '';
+    const text = element && element.tagName === "INPUT" ? element.value : "";
     const size = lengthBytesUTF8(text) + 1;
     const buffer = _malloc(size);
     stringToUTF8(text, buffer, size);
@@ -272,6 +273,10 @@ void build(WindowObject &dialog)
                     mulDiv(c.width, bx, 4), mulDiv(c.height, by, 8), flags, name.c_str());
         (void)inside;
     }
+    for (std::size_t i = 0; i < t.controls.size(); ++i)
+        if (dialog.controls[i]->kind == ControlKind::Edit)
+            if (const std::optional<std::size_t> label = common::editLabel(controls, i))
+                pageLabel(dialog.controls[i], dialog.controls[*label]);
     // The frames that have a heading hold the controls they surround, for screen readers.
     for (std::size_t i = 0; i < t.controls.size(); ++i) {
         if (dialog.controls[i]->kind != ControlKind::Frame)
@@ -354,6 +359,7 @@ void endByForce(Handle dialog)
 } // namespace platform::web
 
 using namespace platform::web;
+namespace common = platform::common;
 
 int DialogBox(const char *templateName, Handle owner, DialogProc procedure)
 {

@@ -176,7 +176,10 @@ var VH = {
     });
     title.appendChild(list);
     state.bar.appendChild(title);
-    state.titles.push({ title: title, list: list, items: items, key: key.toLowerCase() });
+    state.titles.push({
+      title: title, list: list, items: items, key: key.toLowerCase(), text: popup.text,
+      entries: popup.items.map(function (item) { return item.separator ? '-' : item.text; }),
+    });
   },
 
   openMenu: function (window_, index, focusFirst) {
@@ -254,6 +257,13 @@ var VH = {
     }
   },
 
+  // The page's screen, where the windows are kept: the viewport, and no smaller than a small desktop's
+  // screen, since a narrow one shows the whole page scaled down.
+  screenArea: function () {
+    var root = document.documentElement;
+    return [0, 0, Math.max(root.clientWidth, 800), Math.max(root.clientHeight, 600)];
+  },
+
   // The main window fits the viewport: moved into it, and on a narrow screen the whole page scaled down.
   fit: function () {
     var screen = VH.screen();
@@ -282,8 +292,11 @@ var VH = {
     VH.screen().appendChild(layer);
     var ownerElement = VH.elements.get(owner);
     var origin = ownerElement ? VH.clientOrigin(ownerElement) : [0, 0];
-    window_.style.left = (origin[0] + x) + 'px';
-    window_.style.top = (origin[1] + y) + 'px';
+    var area = VH.screenArea();
+    var left = Math.max(area[0], Math.min(origin[0] + x, area[0] + area[2] - window_.offsetWidth));
+    var top = Math.max(area[1], Math.min(origin[1] + y, area[1] + area[3] - window_.offsetHeight));
+    window_.style.left = left + 'px';
+    window_.style.top = top + 'px';
     if (ownerElement)
       ownerElement.inert = true;
     window_.vhOwner = ownerElement || null;
@@ -336,7 +349,7 @@ var VH = {
       element.autocomplete = 'off';
       break;
     case 5: // text
-      element = document.createElement('div');
+      element = document.createElement('label');
       VH.withAccessKey(element, text);
       if (flags & 2)
         element.classList.add('center');
@@ -345,11 +358,13 @@ var VH = {
       break;
     default: // 6 frame, 7 horizontal line, 8 vertical line
       element = document.createElement('div');
-      if (kind === 6 && name) {
+      if (kind === 6) {
         element.setAttribute('role', 'group');
-        element.setAttribute('aria-label', name);
+        if (name)
+          element.setAttribute('aria-label', name);
       } else {
-        element.setAttribute('aria-hidden', 'true');
+        element.setAttribute('role', 'separator');
+        element.setAttribute('aria-orientation', kind === 7 ? 'horizontal' : 'vertical');
       }
       break;
     }
@@ -357,7 +372,7 @@ var VH = {
     element.dataset.id = id;
     if (kind <= 4) {
       element.tabIndex = -1;   // the dialog manager moves the focus, never the browser
-      if (name)
+      if (name && kind !== 4)
         element.setAttribute('aria-label', name);
       element.addEventListener('click', function () { VH.push(VH.CLICK, handle); });
     }
@@ -390,6 +405,30 @@ var VH = {
       return control.id;
     });
     element.setAttribute('aria-owns', ids.join(' '));
+  },
+
+  // The push buttons of a dialog draw their labels in one font: a smaller one where a label would not fit
+  // its face ("Abbrechen" on the narrow standard buttons), down to a size that stays readable.
+  fitButtons: function (dialog) {
+    var buttons = VH.elements.get(dialog).querySelectorAll('button.control');
+    for (var size = 14; size > 9; --size) {
+      var fits = true;
+      buttons.forEach(function (button) {
+        button.style.fontSize = size + 'px';
+        if (button.scrollWidth > button.clientWidth)
+          fits = false;
+      });
+      if (fits)
+        break;
+    }
+  },
+
+  // An edit is named by the text that labels it.
+  label: function (edit, text) {
+    var label = VH.elements.get(text);
+    if (!label.id)
+      label.id = 'vh' + text;
+    VH.elements.get(edit).setAttribute('aria-labelledby', label.id);
   },
 
   setCheck: function (handle, state) {
@@ -614,6 +653,9 @@ window.addEventListener('resize', function () { VH.fit(); });
 // them). The dialog font is loaded first, since the dialog units are measured in it.
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function () {
+  // The site's folder: the help document beside the page is the site's own file of that name.
+  FS.mkdir('/Varnholt');
+  FS.writeFile('/Varnholt/KORVEX.html', '');
   try {
     var storage = window.localStorage;
     for (var i = 0; i < storage.length; ++i) {

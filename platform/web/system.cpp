@@ -15,7 +15,7 @@ EM_JS(void, pageEditor, (const unsigned char *bytes, int size), {
     VH.editor(HEAPU8.slice(bytes, bytes + size));
 });
 EM_JS(int, pageOpenTab, (const char *url), {
-    const tab = window.open(UTF8ToString(url), '_blank');
+    const tab = window.open(UTF8ToString(url), "_blank");
     if (!tab)
         return 0;
     tab.opener = null;

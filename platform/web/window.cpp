@@ -3,6 +3,8 @@
 // messages (menu commands are posted WM_COMMANDs, the close box sends WM_CLOSE).
 #include "platform/web/web_p.h"
 
+#include "platform/common/screen_fit.h"
+
 #include <emscripten.h>
 
 #include <deque>
@@ -32,8 +34,6 @@ std::deque<Msg> &queue()
     return messages;
 }
 
-int lastQuitCode = 0;
-
 EM_JS(void, pageMainWindow, (Handle handle, const char *title, int x, int y, int width, int height, const char *menu), {
     VH.mainWindow(handle, UTF8ToString(title), x, y, width, height, JSON.parse(UTF8ToString(menu)));
 });
@@ -42,6 +42,11 @@ EM_JS(void, pageShow, (Handle handle, int shown), {
     if (element)
         element.hidden = !shown;
     VH.fit();
+});
+EM_JS(void, pageScreenArea, (int *out), {
+    const area = VH.screenArea();
+    for (let i = 0; i < 4; ++i)
+        HEAP32[(out >> 2) + i] = area[i];
 });
 EM_JS(void, pageRemoveWindow, (Handle handle), { VH.remove(handle); });
 EM_JS(int, pageTakeEvent, (int *out), {
@@ -178,6 +183,16 @@ Handle CreateWindow(const char *className, const char *title, std::uint32_t, int
     const auto found = className ? classes().find(className) : classes().end();
     if (found == classes().end())
         return nullptr;
+    // Kept on the page's screen as the classic window manager keeps a window on the screen.
+    int area[4] = {};
+    pageScreenArea(area);
+    using platform::ScreenRect;
+    const ScreenRect placed =
+        platform::fitIntoArea(ScreenRect{x, y, width, height}, ScreenRect{area[0], area[1], area[2], area[3]});
+    x = placed.x;
+    y = placed.y;
+    width = placed.width;
+    height = placed.height;
     auto object = std::make_unique<WindowObject>();
     object->type = WindowObject::Type::Main;
     object->windowProc = found->second.windowProc;
@@ -225,8 +240,6 @@ bool PostMessage(Handle window, unsigned message, WParam wParam, LParam lParam)
 
 void PostQuitMessage(int exitCode) { PostMessage(nullptr, WM_QUIT, static_cast<WParam>(exitCode), 0); }
 
-int QuitExitCode() { return lastQuitCode; }
-
 bool GetMessage(Msg *message)
 {
     for (;;) {
@@ -235,9 +248,8 @@ bool GetMessage(Msg *message)
             queue().pop_front();
             if (message->message != WM_QUIT)
                 return true;
-            lastQuitCode = static_cast<int>(message->wParam);
             if (hooks().quitTaken)
-                hooks().quitTaken(lastQuitCode);
+                hooks().quitTaken(static_cast<int>(message->wParam));
             if (!underTest())
                 showEnded();
             return false;
