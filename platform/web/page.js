@@ -278,11 +278,12 @@ var VH = {
 
   // ---- dialogs -----------------------------------------------------------------------------------------
 
-  dialog: function (handle, owner, caption, templateName, x, y, width, height) {
+  dialog: function (handle, owner, caption, hasCaption, templateName, x, y, width, height) {
     var window_ = VH.frame(handle, 'dialog', 'dialog', caption);
     window_.setAttribute('aria-modal', 'true');
     window_.dataset.template = templateName;
-    if (!caption)
+    window_.id = 'vh-dialog-' + handle;
+    if (!hasCaption)
       window_.classList.add('no-caption');
     window_.vhClient.style.width = width + 'px';
     window_.vhClient.style.height = height + 'px';
@@ -350,6 +351,7 @@ var VH = {
       break;
     case 5: // text
       element = document.createElement('label');
+      element.style.lineHeight = VH.baseUnits()[1] + 'px';
       VH.withAccessKey(element, text);
       if (flags & 2)
         element.classList.add('center');
@@ -370,10 +372,10 @@ var VH = {
     }
     element.className += ' control kind' + kind;
     element.dataset.id = id;
+    if (name && kind !== 4 && kind !== 6)
+      element.setAttribute('aria-label', name);
     if (kind <= 4) {
       element.tabIndex = -1;   // the dialog manager moves the focus, never the browser
-      if (name && kind !== 4)
-        element.setAttribute('aria-label', name);
       element.addEventListener('click', function () { VH.push(VH.CLICK, handle); });
     }
     if (flags & 8) {
@@ -387,11 +389,7 @@ var VH = {
     element.style.height = height + 'px';
     element.vhHandle = handle;
     element.vhKind = kind;
-    // Frames and lines lie behind what they surround.
-    if (kind >= 6)
-      parent.insertBefore(element, parent.firstChild);
-    else
-      parent.appendChild(element);
+    parent.appendChild(element);   // template order; frames and lines lie behind by their style
     VH.elements.set(handle, element);
   },
 
@@ -411,11 +409,16 @@ var VH = {
   // its face ("Abbrechen" on the narrow standard buttons), down to a size that stays readable.
   fitButtons: function (dialog) {
     var buttons = VH.elements.get(dialog).querySelectorAll('button.control');
+    var margin = Math.floor((VH.baseUnits()[0] + 3) / 4);
     for (var size = 14; size > 9; --size) {
       var fits = true;
       buttons.forEach(function (button) {
         button.style.fontSize = size + 'px';
-        if (button.scrollWidth > button.clientWidth)
+        var style = getComputedStyle(button);
+        var bevel = parseFloat(style.borderLeftWidth) + parseFloat(style.paddingLeft);
+        var range = document.createRange();
+        range.selectNodeContents(button);
+        if (range.getBoundingClientRect().width + 2 * (bevel + margin) > button.offsetWidth)
           fits = false;
       });
       if (fits)
