@@ -210,6 +210,8 @@ var VH = {
   menuKey: function (window_, event) {
     var state = window_.vhMenu;
     var key = event.key;
+    if (key !== 'Alt')
+      state.altArmed = false;   // Alt held for another key is no lone Alt
     if (event.altKey && key.length === 1) {
       var wanted = key.toLowerCase();
       for (var i = 0; i < state.titles.length; ++i)
