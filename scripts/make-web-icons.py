@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Draws the browser edition's icons, platform/web/site/icons/varnholt-192.png and varnholt-512.png: the
+"""Draws the browser edition's icons, web/icons/varnholt-192.png and varnholt-512.png: the
 program's target reticle of packaging/icons/org.varnholt.Varnholt.svg, drawn at 192 and 512 pixels in the
 16 colours of resources/varnholt.ico (4-bit palette PNGs, the rounded corners transparent), so that an
 installed web application shows the same picture as the desktop editions.
@@ -12,7 +12,7 @@ import struct
 import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-OUT = os.path.join(HERE, "..", "platform", "web", "site", "icons")
+OUT = os.path.join(HERE, "..", "web", "icons")
 SIZES = (192, 512)
 
 found = importlib.util.spec_from_file_location("make_icon", os.path.join(HERE, "make-icon.py"))

@@ -1,7 +1,8 @@
 // Varnholt's service worker: on the first visit it puts every file of the page into the browser's cache,
 // and from then on answers the page's requests from there, so that the program starts without a
-// network. scripts/make-web-site.sh fills in the list of files and the version, a hash of their
-// contents: a new build is a new cache, which replaces the old one once it is complete.
+// network. scripts/make-web-site.sh fills in the list of files ("./", the start address, among them)
+// and the version, a hash of their contents: a new build is a new cache, which replaces the old one
+// once it is complete.
 "use strict";
 const VERSION = "@VERSION@";
 const FILES = @FILES@;
@@ -31,9 +32,8 @@ self.addEventListener("fetch", (event) => {
   const url = new URL(request.url);
   if (request.method !== "GET" || url.origin !== self.location.origin)
     return;
-  const key = request.mode === "navigate" && url.pathname.endsWith("/") ? new URL("index.html", url).href : request;
   event.respondWith(
     caches.open(CACHE)
-      .then((cache) => cache.match(key, { ignoreSearch: true }))
+      .then((cache) => cache.match(request, { ignoreSearch: true }))
       .then((hit) => hit || fetch(request)));
 });
