@@ -4,13 +4,15 @@
 // keyboard alone or by the mouse), each downloaded "waffe.txt" is compared byte for byte with the sheet
 // the other editions write for the same choices (tests/e2e/golden/), and then: the last sheet after a
 // reload, a write the storage refuses, the help tab, the About box, the exit question, the program
-// without a network after the first visit, and a phone's narrow screen.
+// without a network after the first visit, a phone's narrow screen, and Firefox ESR where it is.
 //
 //   node tests/web/e2e.mjs build/web
 //
 // Exit code 0 when everything held, 1 when something failed; every failure is printed.
 import fs from "node:fs";
+import os from "node:os";
 import path from "node:path";
+import { firefox } from "playwright-core";
 import { fileURLToPath } from "node:url";
 import { launchChromium, serve } from "./e2e/harness.mjs";
 import { designs, step } from "./e2e/designs.mjs";
@@ -250,6 +252,45 @@ async function expectIdle(page) {
 // ---------------------------------------------------------------------------------------------------
 // The scenarios
 
+// Debian's Firefox ESR, driven headless over WebDriver BiDi (playwright-core's "moz-" channels take a stock
+// Firefox): the program loads, its main window shows (a screenshot of it is kept), and one short
+// design by the keyboard gives the expected sheet. Left out, with a note, where Firefox ESR is missing.
+const firefoxPath = "/usr/lib/firefox-esr/firefox-esr";
+
+async function firefoxLoads(folder) {
+  if (!fs.existsSync(firefoxPath)) {
+    console.log(`note: ${firefoxPath} is missing (apt-get install firefox-esr); the program was not tried in Firefox`);
+    return;
+  }
+  const site = await serve(folder);
+  let browser = null;
+  try {
+    await run("Firefox ESR", async () => {
+      browser = await firefox.launch({ channel: "moz-firefox-esr", executablePath: firefoxPath, headless: true });
+      const page = await browser.newPage({ viewport: { width: 1024, height: 768 } });
+      page.setDefaultTimeout(timeout);
+      page.on("pageerror", (error) => fail(`the page reports: ${error.message}`));
+      await page.goto(site.url);
+      await expectMainWindow(page);
+      const shot = process.env.VARNHOLT_FIREFOX_SCREENSHOT || path.join(os.tmpdir(), "varnholt-firefox-main-window.png");
+      await page.screenshot({ path: shot });
+      console.log(`note: Firefox ESR's view of the main window: ${shot}`);
+      const design = designs.find((d) => d.name === "hold_out_by_enter");
+      await choose(page, design.command, "keys");
+      for (const s of design.steps)
+        await perform(page, s, "keys");
+      await visible(editorWindow(page), `the editor "${editorTitle}"`);
+      const text = await editorWindow(page).getByRole("textbox", { name: "waffe.txt", exact: true }).inputValue();
+      expect(text === cp1252.decode(golden(design.name)).replace(/\r\n/g, "\n"),
+             `the editor shows another text than ${design.name}.txt`);
+    });
+  } finally {
+    if (browser)
+      await browser.close();
+    await site.stop();
+  }
+}
+
 async function main() {
   const folder = process.argv[2];
   if (!folder || !fs.existsSync(path.join(folder, "index.html"))) {
@@ -392,6 +433,8 @@ async function main() {
     await phoneSite.stop();
     await browser.close();
   }
+
+  await firefoxLoads(folder);
 
   console.log(failures === 0 ? "web end-to-end: all passed" : `web end-to-end: ${failures} failure(s)`);
   process.exit(failures === 0 ? 0 : 1);
