@@ -10,7 +10,7 @@ WINE_PACKAGES = wine wine64 xvfb fonts-wine libxrender1 libxrandr2 libxi6 libxcu
 WINDOWS_PACKAGE_TOOLS = nsis zip unzip
 
 .PHONY: deps test-deps run build test bench dev fuzz memcheck package clean windows test-windows bench-windows \
-	windows-package
+	windows-package bench-web
 
 deps:
 	@scripts/install-deps.sh
@@ -87,6 +87,12 @@ bench-windows:
 	cmake --preset windows-bench
 	cmake --build --preset windows-bench -j $(JOBS)
 	scripts/run-benchmarks-windows.sh build/windows-bench
+
+# The browser edition's benchmarks, measured in one run in headless chromium: the main window's start-up
+# beside a bare page with the same title bar and menu, a dialog from its key press, and what a first
+# visit loads, before and after gzip.
+bench-web: web
+	scripts/run-benchmarks-web.sh build/web
 
 clean:
 	rm -rf build
