@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 #include <cstdio>
 #include <cstring>
 
@@ -51,8 +52,23 @@ std::vector<common::Control> commonControls(const DialogTemplate &dialogTemplate
     return controls;
 }
 
-// An automatic radio button checks itself when it is chosen.
-bool isAutoRadio(const ControlTemplate &control) { return common::isAutomaticRadio(control.className, control.style); }
+// The dialog manager's key for a key press without modifiers (the keypad's count as none); Tab comes
+// through focusNextPrevChild.
+std::optional<common::DialogKey> dialogKey(const QKeyEvent &event)
+{
+    if ((event.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return std::nullopt;
+    switch (event.key()) {
+    case Qt::Key_Up: return common::DialogKey::Up;
+    case Qt::Key_Down: return common::DialogKey::Down;
+    case Qt::Key_Left: return common::DialogKey::Left;
+    case Qt::Key_Right: return common::DialogKey::Right;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return common::DialogKey::Enter;
+    case Qt::Key_Escape: return common::DialogKey::Escape;
+    default: return std::nullopt;
+    }
+}
 
 Qt::Alignment staticAlignment(std::uint32_t style)
 {
@@ -259,10 +275,10 @@ void TemplateDialog::buildControls(QSize base)
 void TemplateDialog::watchButtons()
 {
     // A checked radio button is the tab stop of its group; the dialog watches the buttons' keys, so
-    // that the arrow keys move within the WS_GROUP range as the classic dialog manager moves them.
-    tabStops_.resize(template_.controls.size());
+    // that the arrow keys move within the group as the classic dialog manager moves them.
+    styles_.resize(template_.controls.size());
     for (std::size_t i = 0; i < template_.controls.size(); ++i) {
-        tabStops_[i] = template_.controls[i].style & WS_TABSTOP;
+        styles_[i] = template_.controls[i].style;
         QWidget *widget = controls_[i].second;
         if (auto *button = qobject_cast<QAbstractButton *>(widget)) {
             button->installEventFilter(this);
@@ -313,11 +329,7 @@ void TemplateDialog::buildControl(const ControlTemplate &control, QSize base)
         const QString label = face ? QString::fromUtf8(face) : text;
         auto *button = new TemplatePushButton(label, this);
         button->setAutoDefault(true);
-        if (kind == ControlKind::DefaultPushButton) {
-            button->setDefault(true);
-            if (!defaultButton_)
-                defaultButton_ = button;
-        }
+        button->setDefault(kind == ControlKind::DefaultPushButton);
         button->setAccessibleName(withoutAccessKeys(label));
         widget = button;
         break;
@@ -387,25 +399,68 @@ std::size_t TemplateDialog::indexOf(const QWidget *control) const
     return controls_.size();
 }
 
-bool TemplateDialog::isTabStop(std::size_t index) const { return index < tabStops_.size() && tabStops_[index]; }
+std::vector<common::DialogItem> TemplateDialog::items() const
+{
+    std::vector<common::DialogItem> items;
+    items.reserve(controls_.size());
+    for (std::size_t i = 0; i < controls_.size(); ++i) {
+        const QWidget *widget = controls_[i].second;
+        const auto *button = qobject_cast<const QAbstractButton *>(widget);
+        items.push_back(common::DialogItem{template_.controls[i].className, styles_[i], controls_[i].first,
+                                           widget->isVisibleTo(this), widget->isEnabled(),
+                                           button && button->isChecked()});
+    }
+    return items;
+}
+
+void TemplateDialog::focusFirst()
+{
+    if (const std::size_t first = common::firstFocus(items()); first < controls_.size())
+        controls_[first].second->setFocus(Qt::TabFocusReason);
+}
 
 void TemplateDialog::radioChecked(QWidget *radio, bool checked)
 {
     const std::size_t index = indexOf(radio);
-    if (index >= tabStops_.size())
+    if (index >= styles_.size())
         return;
-    tabStops_[index] = checked;
-    if (!checked)
-        return;
+    const auto setCheckStyle = [this](std::size_t at, bool check) {
+        styles_[at] = common::setCheck(template_.controls[at].className, styles_[at], check ? 1 : 0).style;
+    };
+    setCheckStyle(index, checked);
     // Checking an automatic radio button unchecks the other automatic ones of its group, and each of
     // them gives up its tab stop with its check.
-    auto *button = qobject_cast<QAbstractButton *>(radio);
-    if (QButtonGroup *group = button ? button->group() : nullptr) {
-        for (QAbstractButton *other : group->buttons()) {
-            const std::size_t at = indexOf(other);
-            if (other != button && at < tabStops_.size() && isAutoRadio(template_.controls[at]))
-                tabStops_[at] = false;
+    if (checked)
+        for (const std::size_t other : common::uncheckedWith(items(), index))
+            setCheckStyle(other, false);
+}
+
+void TemplateDialog::setCheck(QWidget *control, WParam state)
+{
+    const std::size_t index = indexOf(control);
+    if (index >= styles_.size())
+        return;
+    const common::SetCheckAnswer answer = common::setCheck(template_.controls[index].className, styles_[index], state);
+    if (auto *box = qobject_cast<QCheckBox *>(control)) {
+        styles_[index] = answer.style;
+        if (answer.state == 2)
+            box->setTristate(true);
+        box->setCheckState(answer.state == 1 ? Qt::Checked : answer.state == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
+    } else if (auto *button = qobject_cast<QAbstractButton *>(control); button && button->isCheckable()) {
+        // An exclusive group never lets its chosen button go by itself; BM_SETCHECK may.
+        QButtonGroup *group = button->group();
+        const bool exclusive = group && group->exclusive();
+        const bool autoExclusive = button->autoExclusive();
+        if (answer.state != 1) {
+            if (exclusive)
+                group->setExclusive(false);
+            button->setAutoExclusive(false);
         }
+        button->setChecked(answer.state == 1);
+        button->setAutoExclusive(autoExclusive);
+        if (exclusive)
+            group->setExclusive(true);
+        radioChecked(button, answer.state == 1);
     }
 }
 
@@ -440,21 +495,29 @@ void TemplateDialog::end(int result)
     QDialog::done(result);
 }
 
+bool TemplateDialog::press(common::DialogKey key)
+{
+    const common::KeyAnswer answer = common::keyAnswer(items(), indexOf(focusWidget()), key);
+    if (!answer.handled)
+        return false;
+    const bool backwards = key == common::DialogKey::ShiftTab || key == common::DialogKey::Up ||
+                           key == common::DialogKey::Left;
+    if (answer.focus < controls_.size())
+        controls_[answer.focus].second->setFocus(backwards ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+    // A click as the mouse gives it: the control's own command (an automatic radio button chosen).
+    if (answer.click < controls_.size())
+        if (auto *button = qobject_cast<QAbstractButton *>(controls_[answer.click].second))
+            button->click();
+    if (answer.command)
+        command(answer.command);
+    return true;
+}
+
 void TemplateDialog::keyPressEvent(QKeyEvent *event)
 {
     const auto modifiers = event->modifiers() & ~Qt::KeypadModifier;
-    if (event->key() == Qt::Key_Escape && modifiers == Qt::NoModifier) {
-        command(IDCANCEL);
-        return;
-    }
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && modifiers == Qt::NoModifier) {
-        // The push button with the focus, else the default push button, else the OK command.
-        if (auto *focused = qobject_cast<QPushButton *>(focusWidget()); focused && focused->isEnabled())
-            focused->click();
-        else if (defaultButton_ && defaultButton_->isEnabled())
-            defaultButton_->click();
-        else if (!defaultButton_)
-            command(IDOK);
+    if (const auto key = dialogKey(*event); key && (*key == common::DialogKey::Escape || *key == common::DialogKey::Enter)) {
+        press(*key);
         return;
     }
     if (event->key() == Qt::Key_F4 && modifiers == Qt::AltModifier) {
@@ -468,48 +531,13 @@ bool TemplateDialog::eventFilter(QObject *watched, QEvent *event)
 {
     // The arrow keys reach the dialog manager first for every button (an edit keeps them for its
     // cursor): Up and Left go to the previous control of the group, Down and Right to the next.
-    if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        const auto modifiers = key->modifiers() & ~Qt::KeypadModifier;
-        const int code = key->key();
-        const bool arrow = code == Qt::Key_Up || code == Qt::Key_Down || code == Qt::Key_Left || code == Qt::Key_Right;
-        const std::size_t index = indexOf(static_cast<QWidget *>(watched));
-        if (arrow && modifiers == Qt::NoModifier && index < controls_.size()) {
-            moveInGroup(index, code == Qt::Key_Up || code == Qt::Key_Left);
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType() && watched == focusWidget()) {
+        const auto key = dialogKey(*static_cast<QKeyEvent *>(event));
+        const bool arrow = key && *key != common::DialogKey::Enter && *key != common::DialogKey::Escape;
+        if (arrow && press(*key))
             return true;
-        }
     }
     return QDialog::eventFilter(watched, event);
-}
-
-void TemplateDialog::moveInGroup(std::size_t from, bool previous)
-{
-    // The group is the WS_GROUP range around the control: from the last control at or before it that
-    // opens a group (or the first control) up to the next one that opens a group. The search wraps
-    // within it and passes over what cannot take the focus: texts, frames, disabled or hidden controls.
-    const auto &controls = template_.controls;
-    std::size_t start = from;
-    while (start > 0 && !(controls[start].style & WS_GROUP))
-        --start;
-    std::size_t end = from + 1;
-    while (end < controls.size() && !(controls[end].style & WS_GROUP))
-        ++end;
-    const std::size_t size = end - start;
-    for (std::size_t step = 1; step < size; ++step) {
-        const std::size_t offset = previous ? size - step : step;
-        const std::size_t at = start + (from - start + offset) % size;
-        QWidget *widget = controls_[at].second;
-        const bool focusable = qobject_cast<QAbstractButton *>(widget) || qobject_cast<QLineEdit *>(widget);
-        if (!focusable || !widget->isEnabled() || !widget->isVisibleTo(this))
-            continue;
-        widget->setFocus(previous ? Qt::BacktabFocusReason : Qt::TabFocusReason);
-        // An automatic radio button that the keys reach is chosen, with the click command the
-        // control sends for a click; anything else only takes the focus.
-        auto *radio = qobject_cast<QRadioButton *>(widget);
-        if (radio && isAutoRadio(controls[at]) && !radio->isChecked())
-            radio->click();
-        return;
-    }
 }
 
 void TemplateDialog::closeEvent(QCloseEvent *event)
@@ -526,34 +554,7 @@ bool TemplateDialog::focusNextPrevChild(bool next)
 {
     // Tab walks the controls with a tab stop in template order: every radio button of a group while
     // none is checked, else only the checked one.
-    std::vector<QWidget *> stops;
-    for (std::size_t i = 0; i < controls_.size(); ++i) {
-        QWidget *control = controls_[i].second;
-        if (tabStops_[i] && control->isEnabled() && control->isVisibleTo(this))
-            stops.push_back(control);
-    }
-    if (stops.empty())
-        return false;
-    const auto current = std::find(stops.begin(), stops.end(), focusWidget());
-    std::size_t index = 0;
-    if (current != stops.end()) {
-        const std::size_t at = static_cast<std::size_t>(current - stops.begin());
-        index = next ? (at + 1) % stops.size() : (at + stops.size() - 1) % stops.size();
-    } else if (!next) {
-        index = stops.size() - 1;
-    } else {
-        // From a control without a tab stop, to the next tab stop after it in template order.
-        const auto focused = std::find_if(controls_.begin(), controls_.end(),
-                                          [this](const auto &entry) { return entry.second == focusWidget(); });
-        for (auto it = focused == controls_.end() ? controls_.end() : focused + 1; it != controls_.end(); ++it) {
-            const auto stop = std::find(stops.begin(), stops.end(), it->second);
-            if (stop != stops.end()) {
-                index = static_cast<std::size_t>(stop - stops.begin());
-                break;
-            }
-        }
-    }
-    stops[index]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    press(next ? common::DialogKey::Tab : common::DialogKey::ShiftTab);
     return true;
 }
 
@@ -614,14 +615,8 @@ int runDialog(const DialogTemplate &dialogTemplate, Handle owner, DialogProc pro
     const bool defaultFocus = dialog.send(WM_INITDIALOG, 0, 0);
     if (dialog.ended())
         return dialog.endResult();
-    if (defaultFocus) {
-        const auto &controls = dialog.controls();
-        for (std::size_t i = 0; i < controls.size(); ++i)
-            if (dialog.isTabStop(i) && controls[i].second->isEnabled()) {
-                controls[i].second->setFocus(Qt::TabFocusReason);
-                break;
-            }
-    }
+    if (defaultFocus)
+        dialog.focusFirst();
 
     const bool ownerWasEnabled = ownerWidget && ownerWidget->isEnabled();
     if (ownerWasEnabled)

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "platform/common/controls.h"
+#include "platform/common/dialog_manager.h"
 #include "platform/platform.h"
 #include "rcscript/resource_script.h"
 #include "platform/test_seam.h"   // the messages this backend handles that only tests send (WM_CLOSE, ...)
@@ -23,13 +24,13 @@
 #include <QWidget>
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 class QAbstractButton;
-class QPushButton;
 
 namespace platform {
 
@@ -77,14 +78,16 @@ public:
     QWidget *control(int id) const;
     // Every control in template order (frames and texts included).
     const std::vector<std::pair<int, QWidget *>> &controls() const { return controls_; }
-    // The push button Enter presses when no push button has the focus; nullptr when there is none.
-    QPushButton *defaultButton() const { return defaultButton_; }
-    // Whether Tab stops at the control of that template index now. It starts as the template's
-    // WS_TABSTOP; a radio button takes it when checked and loses it when unchecked, as the classic
-    // control does, so that Tab enters a radio group at its checked button.
-    bool isTabStop(std::size_t index) const;
-    // A radio button's check changed (by the user or BM_SETCHECK): moves the group's tab stop.
-    void radioChecked(QWidget *radio, bool checked);
+    // The controls as the dialog manager's rules read them (platform/common/dialog_manager.h): the
+    // template's classes and styles, visible, enabled and checked as the widgets are now. WS_TABSTOP
+    // starts as the template's; a radio button takes it when checked and loses it when unchecked, as the
+    // classic control does, so that Tab enters a radio group at its checked button.
+    std::vector<common::DialogItem> items() const;
+    // Gives the focus to the first tab stop, as the dialog manager does when WM_INITDIALOG answers TRUE.
+    void focusFirst();
+    // BM_SETCHECK on one of its controls: the check state and style the shared rule gives (the third
+    // state makes a check box a three-state one); a radio button's group follows as for a click.
+    void setCheck(QWidget *control, WParam state);
 
     // Delivers a message to the dialog procedure; answers what it answers.
     bool send(unsigned message, WParam wParam, LParam lParam);
@@ -112,15 +115,17 @@ private:
     void labelEdits(const std::vector<common::Control> &controls);
     void buildControl(const ControlTemplate &control, QSize base);
     void command(int id);
-    // The arrow keys on a button: the next (or previous) control of its WS_GROUP range.
-    void moveInGroup(std::size_t from, bool previous);
+    // Carries out the dialog manager's answer to a key pressed with the focus where it is now; false
+    // when the key is the focused control's own.
+    bool press(common::DialogKey key);
+    // A radio button's check changed (by the user or BM_SETCHECK): moves the group's tab stop.
+    void radioChecked(QWidget *radio, bool checked);
     std::size_t indexOf(const QWidget *control) const;
 
     const DialogTemplate &template_;   // outlives the dialog: DialogBox runs it within its call
     DialogProc procedure_;
     std::vector<std::pair<int, QWidget *>> controls_;
-    std::vector<bool> tabStops_;   // by template index
-    QPushButton *defaultButton_ = nullptr;
+    std::vector<std::uint32_t> styles_;   // by template index, with WS_TABSTOP as it stands now
     bool ended_ = false;
     int endResult_ = 0;
 };

@@ -8,7 +8,6 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
-#include <QButtonGroup>
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
@@ -67,36 +66,16 @@ void dialogShown(platform::TemplateDialog &dialog)
         [&dialog] { return dialog.ended(); }, [&dialog] { dialog.end(-1); }});
 }
 
-// BM_SETCHECK, which only tests send: sets a check box's state (2 makes it a three-state box) or a radio
-// button's, which the button's group then follows as for a click.
+// BM_SETCHECK, which only tests send: the dialog sets the state by the rule both backends share (2 makes
+// a check box a three-state one); a radio button's group then follows as for a click.
 bool setCheck(Handle window, unsigned message, WParam wParam, LParam, LResult *result)
 {
     QWidget *w = platform::widget(window);
     if (message != BM_SETCHECK || !w)
         return false;
     *result = 0;
-    if (auto *box = qobject_cast<QCheckBox *>(w)) {
-        if (wParam == BST_INDETERMINATE)
-            box->setTristate(true);
-        box->setCheckState(wParam == BST_CHECKED ? Qt::Checked
-                           : wParam == BST_INDETERMINATE ? Qt::PartiallyChecked : Qt::Unchecked);
-    } else if (auto *button = qobject_cast<QAbstractButton *>(w); button && button->isCheckable()) {
-        // An exclusive group never lets its chosen button go by itself; BM_SETCHECK may.
-        QButtonGroup *group = button->group();
-        const bool exclusive = group && group->exclusive();
-        const bool autoExclusive = button->autoExclusive();
-        if (wParam != BST_CHECKED) {
-            if (exclusive)
-                group->setExclusive(false);
-            button->setAutoExclusive(false);
-        }
-        button->setChecked(wParam == BST_CHECKED);
-        button->setAutoExclusive(autoExclusive);
-        if (exclusive)
-            group->setExclusive(true);
-        if (platform::TemplateDialog *dialog = platform::templateDialog(window))
-            dialog->radioChecked(button, wParam == BST_CHECKED);
-    }
+    if (platform::TemplateDialog *dialog = platform::templateDialog(window))
+        dialog->setCheck(w, wParam);
     return true;
 }
 
