@@ -10,12 +10,12 @@ WINE_PACKAGES = wine wine64 xvfb fonts-wine libxrender1 libxrandr2 libxi6 libxcu
 WINDOWS_PACKAGE_TOOLS = nsis zip unzip
 # The browser edition: Debian's emscripten (with its node), the font tools that cut the page's font; the
 # tests add GoogleTest's sources and Debian's chromium, driven by playwright-core from npm.
-WEB_PACKAGES = emscripten nodejs cmake ninja-build make python3 python3-fonttools fonts-dejavu-core
+WEB_PACKAGES = emscripten nodejs cmake ninja-build make python3 python3-fonttools python3-brotli fonts-dejavu-core
 WEB_TEST_PACKAGES = $(WEB_PACKAGES) googletest chromium
 WEB_PORT ?= 8023
 
 .PHONY: deps test-deps run build test bench dev fuzz memcheck package clean windows test-windows bench-windows \
-	windows-package web run-web web-package test-web
+	windows-package web run-web web-package test-web bench-web
 
 deps:
 	@scripts/install-deps.sh
@@ -118,6 +118,12 @@ test-web: web
 	cmake --build --preset web-test -j $(JOBS)
 	node tests/web/run-contract.mjs build/web-test
 	if [ -f tests/web/e2e.mjs ]; then node tests/web/e2e.mjs build/web; fi
+
+# The browser edition's benchmarks, measured in one run in headless chromium: the main window's start-up
+# beside a bare page with the same title bar and menu, a dialog from its key press, and what a first
+# visit loads, before and after gzip.
+bench-web: web
+	scripts/run-benchmarks-web.sh build/web
 
 clean:
 	rm -rf build
