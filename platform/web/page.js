@@ -117,6 +117,7 @@ var VH = {
     bar.setAttribute('aria-label', 'Menü');
     window_.insertBefore(bar, window_.vhClient);
     window_.vhMenu = { bar: bar, titles: [], open: -1 };
+    window_.vhClient.tabIndex = -1;   // takes the focus when no other window has it, so that it shows
     menu.forEach(function (popup, index) { VH.addPopup(window_, handle, popup, index); });
     VH.screen().appendChild(window_);
     VH.fit();
@@ -198,12 +199,15 @@ var VH = {
 
   closeMenu: function (window_) {
     var state = window_.vhMenu;
+    var inMenu = window_.vhMenu.bar.contains(document.activeElement);
     state.titles.forEach(function (popup) {
       popup.list.hidden = true;
       popup.title.setAttribute('aria-expanded', 'false');
       popup.title.classList.remove('open', 'selected');
     });
     state.open = -1;
+    if (inMenu && !state.titles.some(function (popup) { return popup.title === document.activeElement; }))
+      window_.vhClient.focus({ preventScroll: true });
   },
 
   // The menu's keys: Alt+letter or F10 opens it, the arrows move, Enter chooses, Esc closes.
@@ -468,6 +472,18 @@ var VH = {
     } else {
       element.remove();
     }
+    VH.keepFocus();
+  },
+
+  // The focus always stands somewhere the user sees it: where a window that had it goes, the main
+  // window's client area takes it.
+  keepFocus: function () {
+    if (document.activeElement && document.activeElement !== document.body)
+      return;
+    var top = VH.stack.length ? VH.stack[VH.stack.length - 1] : null;
+    var main = document.querySelector('.main-window');
+    if (!top && main && !main.inert && !main.hidden)
+      main.vhClient.focus({ preventScroll: true });
   },
 
   // ---- keys ---------------------------------------------------------------------------------------------
@@ -570,8 +586,9 @@ var VH = {
         layer.remove();
         blocked.forEach(function (element) { element.inert = false; });
         VH.stack.forEach(function (dialog) { if (dialog.vhOwner) dialog.vhOwner.inert = true; });
-        if (previous && previous.focus)
+        if (previous && previous.focus && previous.isConnected)
           previous.focus({ preventScroll: true });
+        VH.keepFocus();
         resolve(1);
       };
       box.querySelector('.close-box').onclick = box.vhAnswer;
@@ -606,6 +623,7 @@ var VH = {
     window_.querySelector('.close-box').onclick = function () {
       URL.revokeObjectURL(window_.vhUrl);
       window_.remove();
+      VH.keepFocus();
     };
     window_.querySelector('.close-box').tabIndex = 0;
     window_.addEventListener('keydown', function (event) {
