@@ -249,7 +249,7 @@ void build(WindowObject &dialog)
         const char *face = common::standardFace(c.className, c.style, c.id);
         const std::string text = face ? std::string(face) : c.text;
         std::string name = common::withoutAccessKeys(text);
-        std::vector<std::size_t> inside;
+        std::vector<std::size_t> inside;   // what a frame surrounds; its members are named below
         if (object->kind == ControlKind::Edit) {
             const std::optional<std::size_t> label = common::editLabel(controls, i);
             name = label ? common::withoutAccessKeys(controls[*label].text) : "";
@@ -272,7 +272,6 @@ void build(WindowObject &dialog)
         dialogObjects().push_back(std::move(object));
         pageControl(&dialog, handle, pageKind(handle->kind), c.id, text.c_str(), mulDiv(c.x, bx, 4), mulDiv(c.y, by, 8),
                     mulDiv(c.width, bx, 4), mulDiv(c.height, by, 8), flags, name.c_str());
-        (void)inside;
     }
     for (std::size_t i = 0; i < t.controls.size(); ++i)
         if (dialog.controls[i]->kind == ControlKind::Edit)
