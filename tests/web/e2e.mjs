@@ -434,6 +434,16 @@ async function main() {
       await expectMainWindow(page);
     }, reset);
 
+    // The main window's close box ends the program without asking, as on the desktop.
+    await run("main window closed", async () => {
+      await mainWindow(page).getByRole("button", { name: "Schließen", exact: true }).click();
+      const ended = await visible(page.getByRole("status"), "the page's word that the program has ended");
+      expect((await dialogNamed(page, "Programmende?").count()) === 0, "closing the main window asks first");
+      expect(await mainWindow(page).count() === 0, "the main window stays after it was closed");
+      await ended.getByRole("button", { name: "Neu starten", exact: true }).click();
+      await expectMainWindow(page);
+    }, reset);
+
     await run("without a network after the first visit", async () => {
       await site.stop();
       siteUp = false;
