@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <sys/stat.h>
 
@@ -49,7 +50,10 @@ SheetResult writeFileAtomically(const std::string &path, std::string_view bytes)
     if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
         return failure(path, 5, EISDIR, "Ist ein Ordner");
 
-    switch (storeInSite(path.c_str(), reinterpret_cast<const unsigned char *>(bytes.data()),
+    // The storage keeps the sheet under its full path, so that the page finds it again in the same folder.
+    std::error_code error;
+    const std::string key = std::filesystem::absolute(path, error).lexically_normal().string();
+    switch (storeInSite((error ? path : key).c_str(), reinterpret_cast<const unsigned char *>(bytes.data()),
                         static_cast<int>(bytes.size()))) {
     case 0: break;
     case 1: return failure(path, 101, ENOSPC, "Der Speicher dieser Seite im Browser ist voll");

@@ -38,9 +38,9 @@ EM_JS(void, pageBaseUnits, (int *x, int *y), {
     HEAP32[x >> 2] = base[0];
     HEAP32[y >> 2] = base[1];
 });
-EM_JS(void, pageDialog, (Handle handle, Handle owner, const char *caption, const char *name, int x, int y, int width,
-                         int height), {
-    VH.dialog(handle, owner, UTF8ToString(caption), UTF8ToString(name), x, y, width, height);
+EM_JS(void, pageDialog, (Handle handle, Handle owner, const char *caption, int hasCaption, const char *name, int x,
+                         int y, int width, int height), {
+    VH.dialog(handle, owner, UTF8ToString(caption), hasCaption, UTF8ToString(name), x, y, width, height);
 });
 EM_JS(void, pageControl, (Handle dialog, Handle handle, int kind, int id, const char *text, int x, int y, int width,
                           int height, int flags, const char *name), {
@@ -233,7 +233,8 @@ void build(WindowObject &dialog)
     const int bx = dialog.baseX, by = dialog.baseY;
     const std::vector<common::Control> controls = commonControls(t);
     const std::string caption = t.caption.empty() ? common::nameWithoutCaption(controls) : t.caption;
-    pageDialog(&dialog, dialog.owner, caption.c_str(), t.name.c_str(), mulDiv(t.x, bx, 4), mulDiv(t.y, by, 8),
+    const bool hasCaption = (t.style & WS_CAPTION) == WS_CAPTION || !t.caption.empty();
+    pageDialog(&dialog, dialog.owner, caption.c_str(), hasCaption, t.name.c_str(), mulDiv(t.x, bx, 4), mulDiv(t.y, by, 8),
                mulDiv(t.width, bx, 4), mulDiv(t.height, by, 8));
     for (std::size_t i = 0; i < t.controls.size(); ++i) {
         const ControlTemplate &c = t.controls[i];
@@ -248,7 +249,7 @@ void build(WindowObject &dialog)
         const char *face = common::standardFace(c.className, c.style, c.id);
         const std::string text = face ? std::string(face) : c.text;
         std::string name = common::withoutAccessKeys(text);
-        std::vector<std::size_t> inside;
+        std::vector<std::size_t> inside;   // what a frame surrounds; its members are named below
         if (object->kind == ControlKind::Edit) {
             const std::optional<std::size_t> label = common::editLabel(controls, i);
             name = label ? common::withoutAccessKeys(controls[*label].text) : "";
@@ -271,7 +272,6 @@ void build(WindowObject &dialog)
         dialogObjects().push_back(std::move(object));
         pageControl(&dialog, handle, pageKind(handle->kind), c.id, text.c_str(), mulDiv(c.x, bx, 4), mulDiv(c.y, by, 8),
                     mulDiv(c.width, bx, 4), mulDiv(c.height, by, 8), flags, name.c_str());
-        (void)inside;
     }
     for (std::size_t i = 0; i < t.controls.size(); ++i)
         if (dialog.controls[i]->kind == ControlKind::Edit)

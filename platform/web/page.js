@@ -117,6 +117,7 @@ var VH = {
     bar.setAttribute('aria-label', 'Menü');
     window_.insertBefore(bar, window_.vhClient);
     window_.vhMenu = { bar: bar, titles: [], open: -1 };
+    window_.vhClient.tabIndex = -1;   // takes the focus when no other window has it, so that it shows
     menu.forEach(function (popup, index) { VH.addPopup(window_, handle, popup, index); });
     VH.screen().appendChild(window_);
     VH.fit();
@@ -198,18 +199,23 @@ var VH = {
 
   closeMenu: function (window_) {
     var state = window_.vhMenu;
+    var inMenu = window_.vhMenu.bar.contains(document.activeElement);
     state.titles.forEach(function (popup) {
       popup.list.hidden = true;
       popup.title.setAttribute('aria-expanded', 'false');
       popup.title.classList.remove('open', 'selected');
     });
     state.open = -1;
+    if (inMenu && !state.titles.some(function (popup) { return popup.title === document.activeElement; }))
+      window_.vhClient.focus({ preventScroll: true });
   },
 
   // The menu's keys: Alt+letter or F10 opens it, the arrows move, Enter chooses, Esc closes.
   menuKey: function (window_, event) {
     var state = window_.vhMenu;
     var key = event.key;
+    if (key !== 'Alt')
+      state.altArmed = false;   // Alt held for another key is no lone Alt
     if (event.altKey && key.length === 1) {
       var wanted = key.toLowerCase();
       for (var i = 0; i < state.titles.length; ++i)
@@ -278,11 +284,12 @@ var VH = {
 
   // ---- dialogs -----------------------------------------------------------------------------------------
 
-  dialog: function (handle, owner, caption, templateName, x, y, width, height) {
+  dialog: function (handle, owner, caption, hasCaption, templateName, x, y, width, height) {
     var window_ = VH.frame(handle, 'dialog', 'dialog', caption);
     window_.setAttribute('aria-modal', 'true');
     window_.dataset.template = templateName;
-    if (!caption)
+    window_.id = 'vh-dialog-' + handle;
+    if (!hasCaption)
       window_.classList.add('no-caption');
     window_.vhClient.style.width = width + 'px';
     window_.vhClient.style.height = height + 'px';
@@ -350,6 +357,7 @@ var VH = {
       break;
     case 5: // text
       element = document.createElement('label');
+      element.style.lineHeight = VH.baseUnits()[1] + 'px';
       VH.withAccessKey(element, text);
       if (flags & 2)
         element.classList.add('center');
@@ -370,10 +378,10 @@ var VH = {
     }
     element.className += ' control kind' + kind;
     element.dataset.id = id;
+    if (name && kind !== 4 && kind !== 6)
+      element.setAttribute('aria-label', name);
     if (kind <= 4) {
       element.tabIndex = -1;   // the dialog manager moves the focus, never the browser
-      if (name && kind !== 4)
-        element.setAttribute('aria-label', name);
       element.addEventListener('click', function () { VH.push(VH.CLICK, handle); });
     }
     if (flags & 8) {
@@ -387,11 +395,7 @@ var VH = {
     element.style.height = height + 'px';
     element.vhHandle = handle;
     element.vhKind = kind;
-    // Frames and lines lie behind what they surround.
-    if (kind >= 6)
-      parent.insertBefore(element, parent.firstChild);
-    else
-      parent.appendChild(element);
+    parent.appendChild(element);   // template order; frames and lines lie behind by their style
     VH.elements.set(handle, element);
   },
 
@@ -411,11 +415,16 @@ var VH = {
   // its face ("Abbrechen" on the narrow standard buttons), down to a size that stays readable.
   fitButtons: function (dialog) {
     var buttons = VH.elements.get(dialog).querySelectorAll('button.control');
+    var margin = Math.floor((VH.baseUnits()[0] + 3) / 4);
     for (var size = 14; size > 9; --size) {
       var fits = true;
       buttons.forEach(function (button) {
         button.style.fontSize = size + 'px';
-        if (button.scrollWidth > button.clientWidth)
+        var style = getComputedStyle(button);
+        var bevel = parseFloat(style.borderLeftWidth) + parseFloat(style.paddingLeft);
+        var range = document.createRange();
+        range.selectNodeContents(button);
+        if (range.getBoundingClientRect().width + 2 * (bevel + margin) > button.offsetWidth)
           fits = false;
       });
       if (fits)
@@ -463,6 +472,18 @@ var VH = {
     } else {
       element.remove();
     }
+    VH.keepFocus();
+  },
+
+  // The focus always stands somewhere the user sees it: where a window that had it goes, the main
+  // window's client area takes it.
+  keepFocus: function () {
+    if (document.activeElement && document.activeElement !== document.body)
+      return;
+    var top = VH.stack.length ? VH.stack[VH.stack.length - 1] : null;
+    var main = document.querySelector('.main-window');
+    if (!top && main && !main.inert && !main.hidden)
+      main.vhClient.focus({ preventScroll: true });
   },
 
   // ---- keys ---------------------------------------------------------------------------------------------
@@ -565,8 +586,9 @@ var VH = {
         layer.remove();
         blocked.forEach(function (element) { element.inert = false; });
         VH.stack.forEach(function (dialog) { if (dialog.vhOwner) dialog.vhOwner.inert = true; });
-        if (previous && previous.focus)
+        if (previous && previous.focus && previous.isConnected)
           previous.focus({ preventScroll: true });
+        VH.keepFocus();
         resolve(1);
       };
       box.querySelector('.close-box').onclick = box.vhAnswer;
@@ -601,6 +623,7 @@ var VH = {
     window_.querySelector('.close-box').onclick = function () {
       URL.revokeObjectURL(window_.vhUrl);
       window_.remove();
+      VH.keepFocus();
     };
     window_.querySelector('.close-box').tabIndex = 0;
     window_.addEventListener('keydown', function (event) {

@@ -5,8 +5,7 @@
 
 #include <emscripten.h>
 
-#include <fstream>
-#include <iterator>
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -38,13 +37,17 @@ std::filesystem::path GetProgramDirectory() { return siteFolder; }
 
 bool OpenInTextEditor(Handle, const std::filesystem::path &path, OpenFailed, std::string *reason)
 {
-    std::ifstream file(path, std::ios::binary);
+    std::FILE *file = std::fopen(path.c_str(), "rb");
     if (!file) {
         if (reason)
             *reason = "Die Datei kann nicht gelesen werden";
         return false;
     }
-    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::string bytes;
+    char buffer[4096];
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+        bytes.append(buffer, got);
+    std::fclose(file);
     pageEditor(reinterpret_cast<const unsigned char *>(bytes.data()), static_cast<int>(bytes.size()));
     return true;
 }

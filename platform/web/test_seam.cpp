@@ -234,7 +234,9 @@ std::vector<ControlView> DialogDriver::controls() const
                 const style = getComputedStyle(c);
                 const bevel = c.vhKind === 1 ? parseFloat(style.borderLeftWidth) + parseFloat(style.paddingLeft) : 0;
                 tw = Math.ceil(c.vhKind === 2 || c.vhKind === 3 ? t.right - r.left : t.width + 2 * bevel);
-                th = Math.ceil(c.vhKind === 2 || c.vhKind === 3 ? Math.max(t.height, 13) : t.height);
+                const lines = new Set(Array.from(range.getClientRects()).map(l => Math.round(l.top))).size;
+                th = c.vhKind === 5 ? lines * parseFloat(style.lineHeight)
+                   : Math.ceil(c.vhKind === 2 || c.vhKind === 3 ? Math.max(t.height, 13) : t.height);
                 fh = Math.round(parseFloat(style.fontSize));
             }
             return [c.dataset.id, Math.round(r.left - client.left), Math.round(r.top - client.top),
@@ -244,7 +246,7 @@ std::vector<ControlView> DialogDriver::controls() const
                                     dialog);
     // Roles and names as the browser's accessibility tree gives them to a screen reader.
     const std::string tree = runner("{\"kind\":\"accessibility\",\"selector\":" +
-                                    quoted(".modal-layer:last-of-type [data-id]") + "}");
+                                    quoted("#vh-dialog-" + std::to_string(reinterpret_cast<std::uintptr_t>(dialog)) + " [data-id]") + "}");
     const std::vector<std::string> places = split(layout, ';');
     const std::vector<std::string> nodes = split(tree, '\x1e');
     for (std::size_t i = 0; i < places.size(); ++i) {
@@ -280,7 +282,7 @@ std::vector<ControlView> DialogDriver::controls() const
 
 std::string DialogDriver::accessibleName() const
 {
-    return runner("{\"kind\":\"accessibility\",\"selector\":" + quoted(".modal-layer:last-of-type > [role=dialog]") +
+    return runner("{\"kind\":\"accessibility\",\"selector\":" + quoted("#vh-dialog-" + std::to_string(reinterpret_cast<std::uintptr_t>(dialog))) +
                   ",\"field\":\"name\"}");
 }
 
@@ -320,7 +322,7 @@ bool DialogDriver::saveImage(const std::string &pngPath) const
     // The runner takes the screenshot of the dialog as the browser draws it and hands the PNG over in
     // base64; it keeps a copy beside the test page for people to look at.
     const std::string encoded = runner("{\"kind\":\"screenshot\",\"selector\":" +
-                                       quoted(".modal-layer:last-of-type > .dialog") + ",\"name\":" +
+                                       quoted("#vh-dialog-" + std::to_string(reinterpret_cast<std::uintptr_t>(dialog))) + ",\"name\":" +
                                        quoted(templateName()) + "}");
     if (encoded.empty())
         return false;

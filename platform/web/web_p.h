@@ -94,7 +94,4 @@ struct Hooks {
 };
 Hooks &hooks();
 
-// The common rules' view of a running dialog's controls.
-struct DialogItems;
-
 } // namespace platform::web

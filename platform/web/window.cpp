@@ -42,6 +42,7 @@ EM_JS(void, pageShow, (Handle handle, int shown), {
     if (element)
         element.hidden = !shown;
     VH.fit();
+    VH.keepFocus();
 });
 EM_JS(void, pageScreenArea, (int *out), {
     const area = VH.screenArea();
