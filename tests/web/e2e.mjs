@@ -284,11 +284,20 @@ async function firefoxLoads(folder) {
       browser = await firefox.launch({ channel: "moz-firefox-esr", executablePath: firefoxPath, headless: true });
       const page = await browser.newPage({ viewport: { width: 1024, height: 768 } });
       page.setDefaultTimeout(timeout);
-      page.on("pageerror", (error) => fail(`the page reports: ${error.message}`));
+      // Over BiDi the driver's screenshot puts a style element of its own into the page, which the
+      // page's Content-Security-Policy rightly refuses; that report is the driver's, not the page's.
+      let shooting = false;
+      page.on("pageerror", (error) => {
+        if (!(shooting && error.message.includes("style-src-elem")))
+          fail(`the page reports: ${error.message}`);
+      });
       await page.goto(site.url);
       await expectMainWindow(page);
       const shot = process.env.VARNHOLT_FIREFOX_SCREENSHOT || path.join(os.tmpdir(), "varnholt-firefox-main-window.png");
+      shooting = true;
       await page.screenshot({ path: shot });
+      await page.waitForTimeout(200);
+      shooting = false;
       console.log(`note: Firefox ESR's view of the main window: ${shot}`);
       const design = designs.find((d) => d.name === "hold_out_by_enter");
       await choose(page, design.command, "keys");
