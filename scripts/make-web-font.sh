@@ -21,10 +21,12 @@ if "$python" -c 'import brotli' 2>/dev/null; then
 else
   flavor=woff
 fi
-# Every character that a code page 1252 byte stands for, the control characters left out.
+# Every character that a code page 1252 byte stands for, the control characters left out, and the two
+# marks the page's style sheet draws itself: the check box's tick (U+2713) and the error box's cross
+# (U+2716).
 unicodes="$("$python" -c '
 chars = bytes(range(0x20, 0x100)).decode("cp1252", errors="ignore")
-print(",".join("U+%04X" % ord(c) for c in chars if c.isprintable() or c in "\u00a0\u00ad"))')"
+print(",".join("U+%04X" % ord(c) for c in chars if c.isprintable() or c in "\u00a0\u00ad"))'),U+2713,U+2716"
 # Hinting is left out: it changes no advance width, and the browsers on Linux and macOS ignore it.
 "$python" -m fontTools.subset "$source_font" --unicodes="$unicodes" --flavor="$flavor" \
   --layout-features='kern' --no-hinting --desubroutinize --drop-tables+=FFTM --name-IDs='*' --name-legacy \

@@ -17,7 +17,7 @@ import { launchChromium, serve } from "../../tests/web/e2e/harness.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const mainTitle = "Varnholt - Drevmark V1.02";
-const startRuns = 11;
+const startRuns = 15;
 const chainRuns = 3;
 
 const median = (values) => {
@@ -26,19 +26,27 @@ const median = (values) => {
   return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
 };
 
-// In the page, before anything of it runs: the moment the main window with its three menu-bar items and
-// its font is on the screen, i.e. the frame after the one in which all of that was first there.
+// "Drawn" is measured alike everywhere: a check at every animation frame, and once the window is there,
+// the time right after that frame's rendering (a message posted from the frame's callback is handled
+// when the browser has painted it).
+// In the page, before anything of it runs: the main window with its three menu-bar items and its font.
 function watchMainWindow(title) {
+  const afterPaint = (resolve) => {
+    const channel = new MessageChannel();
+    channel.port1.onmessage = () => resolve(performance.now());
+    channel.port2.postMessage(0);
+  };
   const ready = () => {
-    const window = document.querySelector(`[role="region"][aria-label="${title}"]`);
-    return window && window.getBoundingClientRect().width > 0 &&
-           window.querySelectorAll('[role="menubar"] [role="menuitem"]').length === 3 &&
+    const main = document.querySelector(`[role="region"][aria-label="${title}"]`);
+    const bar = main && main.querySelector('[role="menubar"]');
+    return bar && main.getBoundingClientRect().width > 0 &&
+           [...bar.querySelectorAll('[role="menuitem"]')].filter((item) => !item.closest('[role="menu"]')).length === 3 &&
            document.fonts.status === "loaded";
   };
   window.__mainWindowDrawn = new Promise((resolve) => {
     const frame = () => {
       if (ready())
-        requestAnimationFrame(() => resolve(performance.now()));
+        afterPaint(resolve);
       else
         requestAnimationFrame(frame);
     };
@@ -46,28 +54,43 @@ function watchMainWindow(title) {
   });
 }
 
+// What the page answers within 30 s, or a failure that says what did not come.
+async function inPage(page, what, body, arg) {
+  let timer;
+  const late = new Promise((_, reject) => { timer = setTimeout(() => reject(new Error(`${what}: no answer in 30 s`)), 30000); });
+  try {
+    return await Promise.race([page.evaluate(body, arg), late]);
+  } finally {
+    clearTimeout(timer);
+  }
+}
+
 async function timeToMainWindow(browser, url) {
   const context = await browser.newContext({ viewport: { width: 1024, height: 768 }, serviceWorkers: "block" });
   const page = await context.newPage();
   await page.addInitScript(watchMainWindow, mainTitle);
   await page.goto(url);
-  const ms = await page.evaluate(() => window.__mainWindowDrawn);
+  const ms = await inPage(page, `the main window of ${url}`, () => window.__mainWindowDrawn);
   await context.close();
   return ms;
 }
 
 // In the page: from the next key press until a modal dialog other than the one open at the press is
-// drawn (the frame after the one in which it first showed); the key's own time stamp is the start.
+// drawn (as above, right after the first frame that shows it); the key's own time stamp is the start.
 function armDialogWatch() {
   const open = () => document.querySelector('[role="dialog"][aria-modal="true"]');
+  const afterPaint = (done) => {
+    const channel = new MessageChannel();
+    channel.port1.onmessage = () => done(performance.now());
+    channel.port2.postMessage(0);
+  };
   window.__dialogDrawn = new Promise((resolve) => {
     window.addEventListener("keydown", (event) => {
       const before = open();
       const frame = () => {
         const now = open();
         if (now && now !== before && now.getBoundingClientRect().width > 0)
-          requestAnimationFrame(() => resolve({ ms: performance.now() - event.timeStamp,
-                                                name: now.getAttribute("aria-label") }));
+          afterPaint((drawn) => resolve({ ms: drawn - event.timeStamp, name: now.getAttribute("aria-label") }));
         else
           requestAnimationFrame(frame);
       };
@@ -79,7 +102,7 @@ function armDialogWatch() {
 async function keyToDialog(page, key) {
   await page.evaluate(armDialogWatch);
   await page.keyboard.press(key);
-  return page.evaluate(() => window.__dialogDrawn);
+  return inPage(page, `the dialog after ${key}`, () => window.__dialogDrawn);
 }
 
 async function dialogTimes(browser, url) {

@@ -48,8 +48,9 @@ function abort(what) {
   throw new Abort(what);
 }
 
-// Runs one scenario; an Abort or an error of the driver ends only that scenario.
-async function run(name, body) {
+// Runs one scenario; an Abort or an error of the driver ends only that scenario. After a failure the
+// page is loaded again (`reset`), so that a window left open does not fail the scenarios after it.
+async function run(name, body, reset = null) {
   scenario = name;
   const before = failures;
   try {
@@ -58,8 +59,15 @@ async function run(name, body) {
     if (!(error instanceof Abort))
       fail(String(error && error.message ? error.message.split("\n")[0] : error));
   }
-  if (failures === before)
+  if (failures === before) {
     console.log(`ok: ${name}`);
+  } else if (reset) {
+    try {
+      await reset();
+    } catch (error) {
+      fail(`the page does not come back after the failure: ${String(error.message).split("\n")[0]}`);
+    }
+  }
 }
 
 const golden = (name) => fs.readFileSync(path.join(goldenFolder, name + ".txt"));
@@ -159,6 +167,13 @@ async function tabTo(page, control, what) {
 async function perform(page, s, by) {
   const dialog = await visible(dialogNamed(page, s.caption), `the dialog "${s.caption}"`);
   expect(await dialog.getAttribute("aria-modal") === "true", `"${s.caption}" is not modal`);
+  if (by === "taps") {
+    // On a phone the dialog fits the screen's width as the main window does.
+    const box = await dialog.boundingBox();
+    const width = page.viewportSize().width;
+    expect(box && box.x >= 0 && box.x + box.width <= width + 0.5,
+           `"${s.caption}" lies at ${JSON.stringify(box)} on a screen ${width} pixels wide`);
+  }
   const act = by === "taps" ? (l) => l.tap() : (l) => l.click();
   for (const choice of s.choose) {
     const what = `${choice.role} "${choice.name}" in "${s.caption}"`;
@@ -269,11 +284,20 @@ async function firefoxLoads(folder) {
       browser = await firefox.launch({ channel: "moz-firefox-esr", executablePath: firefoxPath, headless: true });
       const page = await browser.newPage({ viewport: { width: 1024, height: 768 } });
       page.setDefaultTimeout(timeout);
-      page.on("pageerror", (error) => fail(`the page reports: ${error.message}`));
+      // Over BiDi the driver's screenshot puts a style element of its own into the page, which the
+      // page's Content-Security-Policy rightly refuses; that report is the driver's, not the page's.
+      let shooting = false;
+      page.on("pageerror", (error) => {
+        if (!(shooting && error.message.includes("style-src-elem")))
+          fail(`the page reports: ${error.message}`);
+      });
       await page.goto(site.url);
       await expectMainWindow(page);
       const shot = process.env.VARNHOLT_FIREFOX_SCREENSHOT || path.join(os.tmpdir(), "varnholt-firefox-main-window.png");
+      shooting = true;
       await page.screenshot({ path: shot });
+      await page.waitForTimeout(200);
+      shooting = false;
       console.log(`note: Firefox ESR's view of the main window: ${shot}`);
       const design = designs.find((d) => d.name === "hold_out_by_enter");
       await choose(page, design.command, "keys");
@@ -316,13 +340,30 @@ async function main() {
       return route.abort();
     });
 
+    const reset = async () => {
+      await page.reload();
+      await expectMainWindow(page);
+    };
     await run("first visit", async () => {
       await page.goto(site.url);
       await expectMainWindow(page);
     });
 
+    // Before the first design there is no sheet to show: a message box says so; no editor opens.
+    await run("last sheet before any design", async () => {
+      await choose(page, lastSheet, "keys");
+      const box = await visible(page.getByRole("alertdialog", { name: mainTitle, exact: true }),
+                                "the message box that there is no sheet yet");
+      expect((await box.innerText()).includes("Es wurde noch kein Datenblatt geschrieben."),
+             `the message box says: ${JSON.stringify(await box.innerText())}`);
+      expect((await editorWindow(page).count()) === 0, "an editor opened with no sheet to show");
+      await page.keyboard.press("Enter");
+      await gone(page.getByRole("alertdialog"), "the message box");
+      await expectIdle(page);
+    }, reset);
+
     for (const design of designs)
-      await run(`${design.name} (${design.by})`, () => runDesign(page, design));
+      await run(`${design.name} (${design.by})`, () => runDesign(page, design), reset);
 
     await run("last sheet after a reload", async () => {
       await page.reload();
@@ -330,7 +371,7 @@ async function main() {
       await choose(page, lastSheet, "keys");
       await expectSheet(page, designs[designs.length - 1].name);
       await expectIdle(page);
-    });
+    }, reset);
 
     await run("a write the storage refuses", async () => {
       // Storage that is full, or forbidden as in a private window: every write throws.
@@ -347,16 +388,21 @@ async function main() {
       expect((await editorWindow(page).count()) === 0, "the editor opened on a sheet that was not written");
       await box.getByRole("button", { name: "OK", exact: true }).click();
       await gone(page.getByRole("alertdialog"), "the run-time error box");
-      // As on the desktop, the run-time error ends the program; the page offers to start it again.
+      // Where the page says that the program has ended, as the desktop editions end after a run-time
+      // error, it is started again; otherwise it goes on. Either way the earlier sheet is the last one,
+      // now and after a reload.
       const ended = page.getByRole("status");
-      if (await ended.count() > 0 && await ended.isVisible())
+      if (await ended.count() > 0 && await ended.isVisible()) {
         await ended.getByRole("button", { name: "Neu starten", exact: true }).click();
-      else
-        await page.reload();
-      await expectMainWindow(page);
+        await expectMainWindow(page);
+      }
       await choose(page, lastSheet, "clicks");
       await expectSheet(page, designs[designs.length - 1].name);
-    });
+      await page.reload();
+      await expectMainWindow(page);
+      await choose(page, lastSheet, "keys");
+      await expectSheet(page, designs[designs.length - 1].name);
+    }, reset);
 
     await run("help in a new tab", async () => {
       const [tab] = await Promise.all([context.waitForEvent("page", { timeout }),
@@ -366,13 +412,13 @@ async function main() {
       expect((await tab.getByRole("heading").count()) > 0, "the help page has no heading");
       await tab.close();
       await expectIdle(page);
-    });
+    }, reset);
 
     await run("about box", async () => {
       await choose(page, aboutCommand, "keys");
       await perform(page, step("Varnholt - Drevmark Version 1.02", [], [], "enter"), "keys");
       await expectIdle(page);
-    });
+    }, reset);
 
     await run("exit question", async () => {
       for (const [how, ending] of [["Abbrechen", "cancel"], ["Esc", "escape"], ["close box", "close"]]) {
@@ -395,7 +441,17 @@ async function main() {
       expect(await mainWindow(page).count() === 0, "the main window stays after the program has ended");
       await ended.getByRole("button", { name: "Neu starten", exact: true }).click();
       await expectMainWindow(page);
-    });
+    }, reset);
+
+    // The main window's close box ends the program without asking, as on the desktop.
+    await run("main window closed", async () => {
+      await mainWindow(page).getByRole("button", { name: "Schließen", exact: true }).click();
+      const ended = await visible(page.getByRole("status"), "the page's word that the program has ended");
+      expect((await dialogNamed(page, "Programmende?").count()) === 0, "closing the main window asks first");
+      expect(await mainWindow(page).count() === 0, "the main window stays after it was closed");
+      await ended.getByRole("button", { name: "Neu starten", exact: true }).click();
+      await expectMainWindow(page);
+    }, reset);
 
     await run("without a network after the first visit", async () => {
       await site.stop();

@@ -13,14 +13,15 @@ const radio = (name) => ({ role: "radio", name });
 const check = (name) => ({ role: "checkbox", name });
 const edit = (name, text, nth = 0) => ({ name, text, nth });
 
-// Every dialog of a full chain after the caliber dialog, a plain OK each unless chosen, up to `last`.
+// Every dialog of a full chain after the caliber dialog, a plain OK (or `end`) each unless chosen, up to
+// `last`.
 const chain = ["Feuerwaffen - Features", "Munitions Features", "Feuermodus", "Fireing Method", "Munitions Zufuhr",
                "Munitions Einfuhr", "Rückstoß Features", "Zielerfassung und Sicherheit", "Zielerfassung",
                "EndModifikatoren"];
-function fullChain(chosen, last = "EndModifikatoren") {
+function fullChain(chosen, last = "EndModifikatoren", end = "ok") {
   const steps = [];
   for (const caption of chain) {
-    steps.push(chosen.find((s) => s.caption === caption) || step(caption));
+    steps.push(chosen.find((s) => s.caption === caption) || step(caption, [], [], end));
     if (caption === last)
       break;
   }
@@ -32,11 +33,14 @@ const newWeapon = (item, key) => ({ menu: "Neue Waffe", menuKey: "w", item, key 
 
 export const designs = [
   {
+    // Every dialog ended with Enter, which presses the default OK button.
     name: "hold_out_by_enter", by: "keys", command: newWeapon("Hold Out", "h"),
     steps: [step("Hold Out - Kaliber", [radio(".40 (Schaden: 4M, 2 Schuss im Clip)")], [], "enter"),
-            step("Feuerwaffen - Features", [radio("Keramik Konstruktion"), check("Kompaktes Design")],
-                 [edit("Level (max. 5):", "2", 1)], "enter"),
-            step("Munitions Features", [radio("Weniger Munition")], [edit("Schuss:", "1")], "enter")],
+            ...fullChain([
+              step("Feuerwaffen - Features", [radio("Keramik Konstruktion"), check("Kompaktes Design")],
+                   [edit("Level (max. 5):", "2", 1)], "enter"),
+              step("Munitions Features", [radio("Weniger Munition")], [edit("Schuss:", "1")], "enter"),
+            ], "EndModifikatoren", "enter")],
   },
   {
     name: "civilian_light_pistol", by: "keys", command: newWeapon("Leichte Pistole", "l"),
