@@ -561,6 +561,7 @@ var VH = {
   messageBox: function (text, caption, type) {
     return new Promise(function (resolve) {
       var box = VH.frame(0, 'dialog message-box', 'alertdialog', caption);
+      VH.elements.delete(0);   // the box is the page's own, no window of the program
       box.setAttribute('aria-modal', 'true');
       var icon = type & 0xF0;
       var body = document.createElement('div');
