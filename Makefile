@@ -11,9 +11,14 @@ WINDOWS_PACKAGES = g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 googletest
 WINE_PACKAGES = wine wine64 xvfb fonts-wine libxrender1 libxrandr2 libxi6 libxcursor1 libxinerama1 \
 	libxcomposite1 libxfixes3
 WINDOWS_PACKAGE_TOOLS = nsis zip unzip
+# The browser edition: Debian's emscripten (with its node), the font tools that cut the page's font; the
+# tests add GoogleTest's sources and Debian's chromium, driven by playwright-core from npm.
+WEB_PACKAGES = emscripten nodejs cmake ninja-build make python3 python3-fonttools python3-brotli fonts-dejavu-core
+WEB_TEST_PACKAGES = $(WEB_PACKAGES) googletest chromium
+WEB_PORT ?= 8023
 
 .PHONY: deps test-deps run build test bench dev fuzz memcheck package clean windows test-windows bench-windows \
-	windows-package
+	windows-package web run-web web-package test-web bench-web
 
 deps:
 	@scripts/install-deps.sh
@@ -91,6 +96,38 @@ bench-windows:
 	cmake --preset windows-bench
 	cmake --build --preset windows-bench -j $(JOBS)
 	scripts/run-benchmarks-windows.sh build/windows-bench
+
+# The browser edition: build/web/, the folder a user puts on any static host.
+web:
+	@scripts/install-deps.sh --only $(WEB_PACKAGES)
+	cmake --preset web
+	cmake --build --preset web -j $(JOBS)
+
+# Serves build/web/ on this machine only (a page opened from the file system cannot load WebAssembly).
+run-web: web
+	@echo "Varnholt im Browser: http://127.0.0.1:$(WEB_PORT)/ (Strg+C beendet)"
+	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory build/web
+
+# build/varnholt-<version>-web.zip: the folder build/web/ as a zip.
+web-package: web
+	cmake --build --preset web --target web_package
+
+# The platform layer's contract suite inside the page in headless Chromium, then the page's own
+# end-to-end driver where there is one.
+test-web: web
+	@scripts/install-deps.sh --only $(WEB_TEST_PACKAGES)
+	@command -v npm >/dev/null || scripts/install-deps.sh --only npm
+	npm ci --no-audit --no-fund
+	cmake --preset web-test
+	cmake --build --preset web-test -j $(JOBS)
+	node tests/web/run-contract.mjs build/web-test
+	if [ -f tests/web/e2e.mjs ]; then node tests/web/e2e.mjs build/web; fi
+
+# The browser edition's benchmarks, measured in one run in headless chromium: the main window's start-up
+# beside a bare page with the same title bar and menu, a dialog from its key press, and what a first
+# visit loads, before and after gzip.
+bench-web: web
+	scripts/run-benchmarks-web.sh build/web
 
 clean:
 	rm -rf build

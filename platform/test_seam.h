@@ -186,7 +186,7 @@ TemplateView dialogTemplate(const std::string &name);
 
 // Which backend runs: where the backends differ on purpose, the contract tests say so by this, in one
 // place (tests/platform/backend_differences.h).
-enum class Backend { Qt, Win32 };
+enum class Backend { Qt, Win32, Web };
 Backend backend();
 
 // Lets the backend's own event handling run for a moment (posted events, paints, ended child programs)

@@ -1,5 +1,7 @@
-// Where the two backends differ on purpose, stated once for the contract tests in tests/platform/: each
-// is a place where the Win32 backend leaves the behaviour to the system and the Qt backend gives its own.
+// Where the backends differ on purpose, stated once for the contract tests in tests/platform/: each is a
+// place where the Win32 backend leaves the behaviour to the system and the Qt backend gives its own. The
+// browser backend, which has no system dialog manager either, goes the Qt backend's way in each (its
+// dialog font is the same DejaVu Sans at 14 pixels, which the page brings along).
 #pragma once
 
 #include "platform/test_seam.h"

@@ -1,6 +1,7 @@
-// The sheets that the Windows end-to-end run (tests/e2e/windows_driver.cpp) expects, in tests/e2e/golden/,
-// are the sheets this edition writes for the same choices: each design here is the driver's design, the
-// controls named by id where the driver names them by their text.
+// The sheets that the end-to-end runs of the Windows and the browser editions (tests/e2e/windows_driver.cpp,
+// tests/web/e2e/designs.mjs) expect, in tests/e2e/golden/, are the sheets this edition writes for the same
+// choices: each design here is a driver's design, the controls named by id where the drivers name them by
+// their text.
 #include "wizard_driver.h"
 
 #include "resources/resource_ids.h"
@@ -72,6 +73,15 @@ TEST(EndToEndSheets, ExpectedSheetsAreWhatTheWizardWrites)
           ok("TARGSEC",
              {IDC_SECURITY_SMARTGUN, IDC_SECURITY_LEVEL_1, IDC_SECURITY_EXTERNAL, IDC_SECURITY_PLACE_TOP}),
           ok("TARGETING", {IDC_TARGET_YES, IDC_TARGET_AMPLIFIER}), ok("FINALWEPMODI", {IDC_FINAL_SOTA})}},
+        // The two classes the Windows run leaves out, which the browser edition's run covers as well.
+        {"sporting_rifle_break_action", 7,
+         {ok("CALSR", {IDC_CALIBER_1}), ok("FIREMODE", {IDC_FIREMODE_SEMI}), ok("AMMOFEED", {IDC_FEED_REVERSED}),
+          ok("AMMOLOAD", {IDC_LOAD_BREAK}, {{IDC_LOAD_BARRELS, "2"}}),
+          ok("RECOILFEATURES", {IDC_RECOIL_GRIP, IDC_RECOIL_SILENCER}), ok("FINALWEPMODI", {IDC_FINAL_FLOODED})}},
+        {"sniper_rifle_revolver", 8,
+         {ok("CALSN", {IDC_CALIBER_3}), ok("FIREARMFEATURES", {IDC_FIREARM_STOCK, IDC_FIREARM_STEEL}),
+          ok("AMMOLOAD", {IDC_LOAD_REVOLVER}), ok("TARGETING", {IDC_TARGET_YES, IDC_TARGET_THERMAL}),
+          ok("FINALWEPMODI", {IDC_FINAL_NEARLY_SOTA})}},
     };
 
     for (const EndToEndDesign &row : rows) {

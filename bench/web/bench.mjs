@@ -1,0 +1,213 @@
+// The browser edition's benchmarks, measured in one run in headless chromium on the built page folder:
+//  - the time from the start of the page's load until the main window is drawn, beside a bare page
+//    (bare.html) that draws the same title bar and menu in the same style sheet and font (goal: 1.5x);
+//  - a dialog from its key press until it is drawn, the median over the dialogs of whole chains walked
+//    by the keyboard (goal: 16 ms);
+//  - everything a first visit loads, the service worker's cache included, before and after gzip
+//    (goals: 600 KB and 250 KB).
+// Each goal is printed as a line "goal: ..." with "ok" or "MISSED".
+//
+//   node bench/web/bench.mjs build/web
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import zlib from "node:zlib";
+import { fileURLToPath } from "node:url";
+import { launchChromium, serve } from "../../tests/web/e2e/harness.mjs";
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const mainTitle = "Varnholt - Drevmark V1.02";
+const startRuns = 15;
+const chainRuns = 3;
+
+const median = (values) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  const middle = Math.floor(sorted.length / 2);
+  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+};
+
+// "Drawn" is measured alike everywhere: a check at every animation frame, and once the window is there,
+// the time right after that frame's rendering (a message posted from the frame's callback is handled
+// when the browser has painted it).
+// In the page, before anything of it runs: the main window with its three menu-bar items and its font.
+function watchMainWindow(title) {
+  const afterPaint = (resolve) => {
+    const channel = new MessageChannel();
+    channel.port1.onmessage = () => resolve(performance.now());
+    channel.port2.postMessage(0);
+  };
+  const ready = () => {
+    const main = document.querySelector(`[role="region"][aria-label="${title}"]`);
+    const bar = main && main.querySelector('[role="menubar"]');
+    return bar && main.getBoundingClientRect().width > 0 &&
+           [...bar.querySelectorAll('[role="menuitem"]')].filter((item) => !item.closest('[role="menu"]')).length === 3 &&
+           document.fonts.status === "loaded";
+  };
+  window.__mainWindowDrawn = new Promise((resolve) => {
+    const frame = () => {
+      if (ready())
+        afterPaint(resolve);
+      else
+        requestAnimationFrame(frame);
+    };
+    requestAnimationFrame(frame);
+  });
+}
+
+// What the page answers within 30 s, or a failure that says what did not come.
+async function inPage(page, what, body, arg) {
+  let timer;
+  const late = new Promise((_, reject) => { timer = setTimeout(() => reject(new Error(`${what}: no answer in 30 s`)), 30000); });
+  try {
+    return await Promise.race([page.evaluate(body, arg), late]);
+  } finally {
+    clearTimeout(timer);
+  }
+}
+
+async function timeToMainWindow(browser, url) {
+  const context = await browser.newContext({ viewport: { width: 1024, height: 768 }, serviceWorkers: "block" });
+  const page = await context.newPage();
+  await page.addInitScript(watchMainWindow, mainTitle);
+  await page.goto(url);
+  const ms = await inPage(page, `the main window of ${url}`, () => window.__mainWindowDrawn);
+  await context.close();
+  return ms;
+}
+
+// In the page: from the next key press until a modal dialog other than the one open at the press is
+// drawn (as above, right after the first frame that shows it); the key's own time stamp is the start.
+function armDialogWatch() {
+  const open = () => document.querySelector('[role="dialog"][aria-modal="true"]');
+  const afterPaint = (done) => {
+    const channel = new MessageChannel();
+    channel.port1.onmessage = () => done(performance.now());
+    channel.port2.postMessage(0);
+  };
+  window.__dialogDrawn = new Promise((resolve) => {
+    window.addEventListener("keydown", (event) => {
+      const before = open();
+      const frame = () => {
+        const now = open();
+        if (now && now !== before && now.getBoundingClientRect().width > 0)
+          afterPaint((drawn) => resolve({ ms: drawn - event.timeStamp, name: now.getAttribute("aria-label") }));
+        else
+          requestAnimationFrame(frame);
+      };
+      requestAnimationFrame(frame);
+    }, { capture: true, once: true });
+  });
+}
+
+async function keyToDialog(page, key) {
+  await page.evaluate(armDialogWatch);
+  await page.keyboard.press(key);
+  return inPage(page, `the dialog after ${key}`, () => window.__dialogDrawn);
+}
+
+async function dialogTimes(browser, url) {
+  const context = await browser.newContext({ viewport: { width: 1024, height: 768 } });
+  const page = await context.newPage();
+  await page.goto(url);
+  const region = page.getByRole("region", { name: mainTitle, exact: true });
+  await region.waitFor();
+  const samples = [];
+  // The assault rifle's chain is the longest: its caliber dialog and all ten feature dialogs, each
+  // ended with Enter, which brings up the next one.
+  for (let run = 0; run < chainRuns; ++run) {
+    await page.keyboard.press("Alt+w");
+    await page.getByRole("menu", { name: "Neue Waffe", exact: true }).waitFor();
+    samples.push(await keyToDialog(page, "r"));
+    for (let dialog = 1; dialog < 11; ++dialog)
+      samples.push(await keyToDialog(page, "Enter"));
+    await page.keyboard.press("Enter");
+    const editor = page.getByRole("dialog", { name: "waffe.txt - Editor", exact: true });
+    await editor.waitFor();
+    await editor.getByRole("button", { name: "Schließen", exact: true }).click();
+    await editor.waitFor({ state: "hidden" });
+  }
+  await context.close();
+  return samples;
+}
+
+// A first visit in a fresh browser profile: everything the server hands out until the service worker
+// has its cache, counted once per file, before and after gzip.
+async function firstVisit(browser, folder) {
+  const site = await serve(folder);
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  await page.goto(site.url);
+  await page.getByRole("region", { name: mainTitle, exact: true }).waitFor();
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await page.waitForLoadState("networkidle");
+  await context.close();
+  await site.stop();
+  const files = [...new Set(site.served.map((entry) => entry.path))];
+  let bytes = 0;
+  let gzipped = 0;
+  for (const file of files) {
+    const body = fs.readFileSync(path.join(folder, file));
+    bytes += body.length;
+    gzipped += zlib.gzipSync(body, { level: 9 }).length;
+  }
+  return { files, bytes, gzipped, transferred: site.served.reduce((sum, entry) => sum + entry.bytes, 0) };
+}
+
+function goal(what, value, limit, unit, digits) {
+  const shown = Number.isFinite(value) ? value.toFixed(digits) : "n/a";
+  console.log(`goal: web ${what} ${shown}${unit} (goal <= ${limit.toFixed(digits)}${unit}) ` +
+              `${Number.isFinite(value) && value <= limit ? "ok" : "MISSED"}`);
+}
+
+async function main() {
+  const folder = process.argv[2];
+  if (!folder || !fs.existsSync(path.join(folder, "index.html"))) {
+    console.error("usage: node bench/web/bench.mjs PAGE_FOLDER (make web builds build/web)");
+    process.exit(2);
+  }
+  // The bare page beside a copy of the program's files, so that both come from one server.
+  const scratch = fs.mkdtempSync(path.join(os.tmpdir(), "varnholt-bench-web-"));
+  fs.cpSync(folder, scratch, { recursive: true });
+  fs.copyFileSync(path.join(here, "bare.html"), path.join(scratch, "bare.html"));
+  const browser = await launchChromium();
+  const site = await serve(scratch);
+  try {
+    const program = [];
+    const bare = [];
+    // Alternating, so that whatever else the machine does weighs on both alike; the first of each is a
+    // warm-up of the browser's own caches and is not counted.
+    for (let run = 0; run <= startRuns; ++run) {
+      const p = await timeToMainWindow(browser, site.url);
+      const b = await timeToMainWindow(browser, site.url + "bare.html");
+      if (run > 0) {
+        program.push(p);
+        bare.push(b);
+      }
+    }
+    console.log(`main window drawn after ${median(program).toFixed(1)} ms (bare page: ${median(bare).toFixed(1)} ms), ` +
+                `median of ${startRuns} first loads each`);
+
+    const samples = await dialogTimes(browser, site.url);
+    const slowest = samples.reduce((a, b) => (b.ms > a.ms ? b : a));
+    console.log(`dialog from key press until drawn: median ${median(samples.map((s) => s.ms)).toFixed(1)} ms ` +
+                `over ${samples.length} dialogs, slowest "${slowest.name}" ${slowest.ms.toFixed(1)} ms`);
+
+    const visit = await firstVisit(browser, folder);
+    console.log(`a first visit loads ${visit.files.length} files: ${(visit.bytes / 1024).toFixed(1)} KB, ` +
+                `${(visit.gzipped / 1024).toFixed(1)} KB gzip-compressed (${(visit.transferred / 1024).toFixed(1)} KB ` +
+                `sent, the service worker's second fetches included)`);
+    for (const file of visit.files.sort())
+      console.log(`  ${file} ${fs.statSync(path.join(folder, file)).size} bytes`);
+
+    goal("time until the main window is drawn vs bare page ratio", median(program) / median(bare), 1.5, "", 2);
+    goal("dialog from key press until drawn, median", median(samples.map((s) => s.ms)), 16, " ms", 1);
+    goal("first visit loads", visit.bytes / 1024, 600, " KB", 1);
+    goal("first visit loads gzip-compressed", visit.gzipped / 1024, 250, " KB", 1);
+  } finally {
+    await site.stop();
+    await browser.close();
+    fs.rmSync(scratch, { recursive: true, force: true });
+  }
+}
+
+await main();

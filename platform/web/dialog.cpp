@@ -1,0 +1,484 @@
+// Dialogs on the page: DialogBox builds the dialog from the template of the resource script as elements
+// of the page, runs it modally (the C++ stack waits while the browser goes on) until its procedure calls
+// EndDialog, and carries out the dialog manager's keys by platform/common's rules. Also the calls that
+// read a dialog (GetDlgItem, SendMessage, GetWindowText) and the message box.
+#include "platform/web/web_p.h"
+
+#include "platform/common/call_checks.h"
+#include "platform/common/dialog_manager.h"
+#include "resources/win_styles.h"
+
+#include <emscripten.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+using platform::common::ControlKind;
+
+namespace platform::web {
+
+namespace {
+
+std::vector<std::unique_ptr<WindowObject>> &dialogObjects()
+{
+    static std::vector<std::unique_ptr<WindowObject>> objects;
+    return objects;
+}
+
+// The running dialogs, the innermost last.
+std::vector<WindowObject *> &running()
+{
+    static std::vector<WindowObject *> dialogs;
+    return dialogs;
+}
+
+// The dialog font is measured once it is there (the page loads it beside the program).
+EM_ASYNC_JS(void, pageBaseUnits, (int *x, int *y), {
+    await VH.fontLoaded;
+    const base = VH.baseUnits();
+    HEAP32[x >> 2] = base[0];
+    HEAP32[y >> 2] = base[1];
+});
+EM_JS(void, pageDialog, (Handle handle, Handle owner, const char *caption, int hasCaption, const char *name, int x,
+                         int y, int width, int height), {
+    VH.dialog(handle, owner, UTF8ToString(caption), hasCaption, UTF8ToString(name), x, y, width, height);
+});
+EM_JS(void, pageControl, (Handle dialog, Handle handle, int kind, int id, const char *text, int x, int y, int width,
+                          int height, int flags, const char *name), {
+    VH.control(dialog, handle, kind, id, UTF8ToString(text), x, y, width, height, flags, UTF8ToString(name));
+});
+EM_JS(void, pageGroup, (Handle frame, Handle *members, int count), {
+    const handles = [];
+    for (let i = 0; i < count; ++i)
+        handles.push(HEAP32[(members >> 2) + i]);
+    VH.groupControls(frame, handles);
+});
+EM_JS(void, pageLabel, (Handle edit, Handle text), { VH.label(edit, text); });
+EM_JS(void, pageFitButtons, (Handle dialog), { VH.fitButtons(dialog); });
+EM_JS(void, pageSetCheck, (Handle handle, int state), { VH.setCheck(handle, state); });
+EM_JS(void, pageFocus, (Handle handle), { VH.focus(handle); });
+EM_JS(Handle, pageFocused, (), { return VH.focused(); });
+EM_JS(void, pageRemove, (Handle handle), { VH.remove(handle); });
+EM_JS(char *, pageEditText, (Handle handle), {
+    const element = VH.elements.get(handle);
+    const text = element && element.tagName === "INPUT" ? element.value : "";
+    const size = lengthBytesUTF8(text) + 1;
+    const buffer = _malloc(size);
+    stringToUTF8(text, buffer, size);
+    return buffer;
+});
+EM_ASYNC_JS(int, pageMessageBox, (const char *text, const char *caption, unsigned type), {
+    return await VH.messageBox(UTF8ToString(text), UTF8ToString(caption), type);
+});
+
+int mulDiv(int a, int b, int c) { return (a * b + c / 2) / c; }
+
+// The page's kinds of controls (page.js numbers them alike).
+int pageKind(ControlKind kind)
+{
+    switch (kind) {
+    case ControlKind::PushButton:
+    case ControlKind::DefaultPushButton: return 1;
+    case ControlKind::CheckBox:
+    case ControlKind::ThreeStateCheckBox: return 2;
+    case ControlKind::RadioButton: return 3;
+    case ControlKind::Edit: return 4;
+    case ControlKind::Frame: return 6;
+    case ControlKind::HorizontalLine: return 7;
+    case ControlKind::VerticalLine: return 8;
+    default: return 5;
+    }
+}
+
+std::vector<common::Control> commonControls(const DialogTemplate &dialogTemplate)
+{
+    std::vector<common::Control> controls;
+    for (const ControlTemplate &c : dialogTemplate.controls)
+        controls.push_back(common::Control{c.className, c.style, c.id, c.text, c.x, c.y, c.width, c.height});
+    return controls;
+}
+
+// The text that heads a frame: the topmost text inside it, "" for none.
+std::string frameHeading(const std::vector<common::Control> &controls, std::size_t frame,
+                         std::vector<std::size_t> &inside)
+{
+    const common::Control &f = controls[frame];
+    std::string heading;
+    int top = f.y + f.height;
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        const common::Control &c = controls[i];
+        if (i == frame || c.x < f.x || c.y < f.y || c.x + c.width > f.x + f.width || c.y + c.height > f.y + f.height)
+            continue;
+        const ControlKind kind = common::controlKind(c.className, c.style);
+        if (common::isFrameOrLine(kind))
+            continue;
+        inside.push_back(i);
+        if (kind == ControlKind::Static && !c.text.empty() && c.y < top) {
+            top = c.y;
+            heading = common::withoutAccessKeys(c.text);
+        }
+    }
+    return heading;
+}
+
+std::vector<common::DialogItem> itemsOf(const WindowObject &dialog)
+{
+    std::vector<common::DialogItem> items;
+    for (Handle control : dialog.controls) {
+        common::DialogItem item;
+        item.className = control->control->className;
+        item.style = control->style;
+        item.id = control->control->id;
+        item.enabled = control->enabled;
+        item.checked = control->check != 0;
+        items.push_back(item);
+    }
+    return items;
+}
+
+std::size_t indexOf(const WindowObject &dialog, Handle control)
+{
+    for (std::size_t i = 0; i < dialog.controls.size(); ++i)
+        if (dialog.controls[i] == control)
+            return i;
+    return common::noItem;
+}
+
+void setCheckState(Handle control, int state)
+{
+    const common::SetCheckAnswer answer = common::setCheck(control->control->className, control->style,
+                                                           static_cast<std::uintptr_t>(state));
+    if (answer.state < 0)
+        return;
+    control->check = answer.state;
+    control->style = answer.style;
+    control->kind = common::controlKind(control->control->className, control->style);
+    pageSetCheck(control, answer.state);
+}
+
+void command(WindowObject &dialog, int id)
+{
+    if (dialog.dialogProc)
+        dialog.dialogProc(&dialog, WM_COMMAND, static_cast<WParam>(id & 0xFFFF), 0);
+}
+
+// A click on a control, by the mouse, Space or the dialog manager: an automatic check box or radio
+// button changes its check, the control takes the focus, and buttons send their command.
+void click(WindowObject &dialog, Handle control)
+{
+    if (!control->enabled)
+        return;
+    const std::string &className = control->control->className;
+    const std::uint32_t style = control->style;
+    const std::uint32_t type = style & common::controlTypeMask;
+    const ControlKind kind = control->kind;
+    if (kind == ControlKind::CheckBox && type == BS_AUTOCHECKBOX)
+        setCheckState(control, control->check ? 0 : 1);
+    else if (kind == ControlKind::ThreeStateCheckBox && type == common::buttonAutoThreeState)
+        setCheckState(control, (control->check + 1) % 3);
+    else if (kind == ControlKind::RadioButton && common::isAutomaticRadio(className, style) && !control->check) {
+        const std::size_t at = indexOf(dialog, control);
+        for (std::size_t other : common::uncheckedWith(itemsOf(dialog), at))
+            setCheckState(dialog.controls[other], 0);
+        setCheckState(control, 1);
+    }
+    const bool button = common::isPushButton(kind) || common::isCheckBox(kind) || kind == ControlKind::RadioButton;
+    if (button || kind == ControlKind::Edit)
+        pageFocus(control);
+    if (button)
+        command(dialog, control->control->id);
+}
+
+common::DialogKey dialogKey(int key, int modifiers, bool *known)
+{
+    *known = true;
+    switch (key) {
+    case KeyTab: return (modifiers & PageShift) ? common::DialogKey::ShiftTab : common::DialogKey::Tab;
+    case KeyUp: return common::DialogKey::Up;
+    case KeyDown: return common::DialogKey::Down;
+    case KeyLeft: return common::DialogKey::Left;
+    case KeyRight: return common::DialogKey::Right;
+    case KeyEnter: return common::DialogKey::Enter;
+    case KeyEscape: return common::DialogKey::Escape;
+    default: *known = false; return common::DialogKey::Escape;
+    }
+}
+
+void key(WindowObject &dialog, Handle focusedWindow, int pressed, int modifiers)
+{
+    if (pressed == KeyF4) {   // Alt+F4, as the close box
+        command(dialog, IDCANCEL);
+        return;
+    }
+    bool known = false;
+    const common::DialogKey dialogKeyPressed = dialogKey(pressed, modifiers, &known);
+    if (!known)
+        return;
+    const std::vector<common::DialogItem> items = itemsOf(dialog);
+    const common::KeyAnswer answer = common::keyAnswer(items, indexOf(dialog, focusedWindow), dialogKeyPressed);
+    if (!answer.handled)
+        return;
+    if (answer.focus != common::noItem)
+        pageFocus(dialog.controls[answer.focus]);
+    if (answer.click != common::noItem)
+        click(dialog, dialog.controls[answer.click]);
+    if (answer.command != 0 && !dialog.ended)
+        command(dialog, answer.command);
+}
+
+// Builds the dialog's elements: the window, then the controls in template order, placed in dialog units.
+void build(WindowObject &dialog)
+{
+    const DialogTemplate &t = *dialog.dialogTemplate;
+    pageBaseUnits(&dialog.baseX, &dialog.baseY);
+    const int bx = dialog.baseX, by = dialog.baseY;
+    const std::vector<common::Control> controls = commonControls(t);
+    const std::string caption = t.caption.empty() ? common::nameWithoutCaption(controls) : t.caption;
+    const bool hasCaption = (t.style & WS_CAPTION) == WS_CAPTION || !t.caption.empty();
+    pageDialog(&dialog, dialog.owner, caption.c_str(), hasCaption, t.name.c_str(), mulDiv(t.x, bx, 4), mulDiv(t.y, by, 8),
+               mulDiv(t.width, bx, 4), mulDiv(t.height, by, 8));
+    for (std::size_t i = 0; i < t.controls.size(); ++i) {
+        const ControlTemplate &c = t.controls[i];
+        auto object = std::make_unique<WindowObject>();
+        object->type = WindowObject::Type::Control;
+        object->dialog = &dialog;
+        object->control = &c;
+        object->style = c.style;
+        object->kind = common::controlKind(c.className, c.style);
+        object->enabled = !(c.style & WS_DISABLED);
+        object->visible = true;
+        const char *face = common::standardFace(c.className, c.style, c.id);
+        const std::string text = face ? std::string(face) : c.text;
+        std::string name = common::withoutAccessKeys(text);
+        std::vector<std::size_t> inside;   // what a frame surrounds; its members are named below
+        if (object->kind == ControlKind::Edit) {
+            const std::optional<std::size_t> label = common::editLabel(controls, i);
+            name = label ? common::withoutAccessKeys(controls[*label].text) : "";
+        } else if (object->kind == ControlKind::Frame) {
+            name = frameHeading(controls, i, inside);
+        } else if (common::isFrameOrLine(object->kind)) {
+            name.clear();
+        }
+        int flags = 0;
+        if (object->kind == ControlKind::DefaultPushButton)
+            flags |= 1;
+        if (object->kind == ControlKind::Static && (c.style & common::controlTypeMask) == SS_CENTER)
+            flags |= 2;
+        if (object->kind == ControlKind::Static && (c.style & common::controlTypeMask) == SS_RIGHT)
+            flags |= 4;
+        if (!object->enabled)
+            flags |= 8;
+        Handle handle = object.get();
+        dialog.controls.push_back(handle);
+        dialogObjects().push_back(std::move(object));
+        pageControl(&dialog, handle, pageKind(handle->kind), c.id, text.c_str(), mulDiv(c.x, bx, 4), mulDiv(c.y, by, 8),
+                    mulDiv(c.width, bx, 4), mulDiv(c.height, by, 8), flags, name.c_str());
+    }
+    for (std::size_t i = 0; i < t.controls.size(); ++i)
+        if (dialog.controls[i]->kind == ControlKind::Edit)
+            if (const std::optional<std::size_t> label = common::editLabel(controls, i))
+                pageLabel(dialog.controls[i], dialog.controls[*label]);
+    // The frames that have a heading hold the controls they surround, for screen readers.
+    for (std::size_t i = 0; i < t.controls.size(); ++i) {
+        if (dialog.controls[i]->kind != ControlKind::Frame)
+            continue;
+        std::vector<std::size_t> inside;
+        if (frameHeading(controls, i, inside).empty())
+            continue;
+        std::vector<Handle> members;
+        for (std::size_t at : inside)
+            members.push_back(dialog.controls[at]);
+        pageGroup(dialog.controls[i], members.data(), static_cast<int>(members.size()));
+    }
+    pageFitButtons(&dialog);
+}
+
+void destroy(WindowObject &dialog)
+{
+    pageRemove(&dialog);
+    auto &objects = dialogObjects();
+    std::erase_if(objects, [&](const std::unique_ptr<WindowObject> &object) {
+        return object.get() == &dialog || object->dialog == &dialog;
+    });
+}
+
+} // namespace
+
+Hooks &hooks()
+{
+    static Hooks instance;
+    return instance;
+}
+
+bool underTest() { return static_cast<bool>(hooks().dialogShown); }
+
+WindowObject *dialogOf(Handle handle)
+{
+    for (WindowObject *dialog : running()) {
+        if (dialog == handle)
+            return dialog;
+        for (Handle control : dialog->controls)
+            if (control == handle)
+                return dialog;
+    }
+    return nullptr;
+}
+
+// Events of a dialog reach only the innermost running one; the others wait behind it.
+bool handleDialogEvent(const PageEvent &event)
+{
+    WindowObject *dialog = dialogOf(event.window);
+    if (!dialog)
+        return false;
+    if (dialog != running().back() || dialog->ended)
+        return true;
+    switch (event.type) {
+    case Click:
+        if (event.window != dialog)
+            click(*dialog, event.window);
+        break;
+    case KeyPress:
+        key(*dialog, event.window, event.a, event.b);
+        break;
+    case Close:
+        command(*dialog, IDCANCEL);
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+void endByForce(Handle dialog)
+{
+    if (WindowObject *d = dialogOf(dialog)) {
+        d->ended = true;
+        d->result = -1;
+    }
+}
+
+} // namespace platform::web
+
+using namespace platform::web;
+namespace common = platform::common;
+
+int DialogBox(const char *templateName, Handle owner, DialogProc procedure)
+{
+    if (!templateName)
+        return -1;
+    const ResourceScript *script = programResources();
+    const DialogTemplate *dialogTemplate = script ? script->dialog(templateName) : nullptr;
+    if (!dialogTemplate)
+        return -1;
+
+    auto object = std::make_unique<WindowObject>();
+    WindowObject &dialog = *object;
+    dialog.type = WindowObject::Type::Dialog;
+    dialog.dialogTemplate = dialogTemplate;
+    dialog.dialogProc = procedure;
+    dialog.owner = owner;
+    dialogObjects().push_back(std::move(object));
+    build(dialog);
+    running().push_back(&dialog);
+    const bool ownerWasEnabled = owner && owner->enabled;
+    if (owner)
+        owner->enabled = false;
+
+    if (procedure && procedure(&dialog, WM_INITDIALOG, 0, 0) && !dialog.ended) {
+        const std::size_t first = common::firstFocus(itemsOf(dialog));
+        if (first != common::noItem)
+            pageFocus(dialog.controls[first]);
+    }
+    if (!dialog.ended) {
+        dialog.visible = true;
+        if (hooks().dialogShown)
+            hooks().dialogShown(dialog);
+        PageEvent event;
+        while (!dialog.ended && nextEvent(event, true))
+            handleEvent(event);
+    }
+    const int result = dialog.result;
+    std::erase(running(), &dialog);
+    if (owner && ownerWasEnabled)
+        owner->enabled = true;
+    destroy(dialog);
+    return result;
+}
+
+bool EndDialog(Handle dialog, int result)
+{
+    WindowObject *d = dialogOf(dialog);
+    if (!d || d != dialog)
+        return false;
+    d->ended = true;
+    d->result = result;
+    return true;
+}
+
+Handle GetDlgItem(Handle dialog, int id)
+{
+    WindowObject *d = dialogOf(dialog);
+    if (!d || d != dialog)
+        return nullptr;
+    for (Handle control : d->controls)
+        if (control->control->id == id)
+            return control;
+    return nullptr;
+}
+
+LResult SendMessage(Handle window, unsigned message, WParam wParam, LParam lParam)
+{
+    if (const auto first = common::sendMessageFirst(window, message, wParam, lParam, hooks().sendMessage))
+        return *first;
+    if (isMainWindow(window))
+        return callWindow(window, message, wParam, lParam);
+    WindowObject *dialog = dialogOf(window);
+    if (!dialog || window == dialog)
+        return 0;
+    const ControlKind kind = window->kind;
+    const bool hasCheck = common::isCheckBox(kind) || kind == ControlKind::RadioButton;
+    if (message == BM_GETCHECK)
+        return hasCheck ? window->check : 0;
+    if (message == BM_SETCHECK && hasCheck) {
+        setCheckState(window, static_cast<int>(wParam));
+        return 0;
+    }
+    return 0;
+}
+
+int GetWindowText(Handle window, char *buffer, int room)
+{
+    if (const auto first = common::windowTextFirst(window, buffer, room))
+        return *first;
+    std::string text;
+    if (isMainWindow(window)) {
+        text = window->title;
+    } else if (WindowObject *dialog = dialogOf(window)) {
+        if (window == dialog) {
+            text = dialog->dialogTemplate->caption;
+        } else if (window->kind == ControlKind::Edit) {
+            char *value = pageEditText(window);
+            text = value;
+            std::free(value);
+        } else {
+            const char *face = common::standardFace(window->control->className, window->control->style,
+                                                    window->control->id);
+            text = face ? face : window->control->text;
+        }
+    }
+    return common::copyWindowText(text, buffer, room);
+}
+
+int MessageBox(Handle owner, const char *text, const char *caption, unsigned type)
+{
+    (void)owner;
+    const common::MessageBoxTexts texts = common::messageBoxTexts(text, caption);
+    if (common::messageBoxAnswered(texts, type, hooks().messageBox))
+        return IDOK;
+    pageMessageBox(texts.text.c_str(), texts.caption.c_str(), type);
+    return IDOK;
+}
+
+Handle GetFocus() { return pageFocused(); }

@@ -1,0 +1,494 @@
+// The test seam in the browser: acts on the page's dialogs the way a person does, with real mouse clicks
+// and key presses that the browser delivers as trusted input, and reads roles and names from the
+// browser's accessibility tree. Both come from outside the page: the runner that opened it
+// (tests/web/run-contract.mjs) offers window.vhSeam, which drives Chromium over its debugging protocol;
+// the C++ stack waits for each answer. Linked into the test runner only.
+#include "platform/test_seam.h"
+#include "platform/test_seam_queue.h"
+
+#include "platform/web/web_p.h"
+
+#include <emscripten.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace seam {
+
+namespace {
+
+// Asks the runner for one thing (a JSON request) and answers its reply as text; "" when it has none.
+EM_ASYNC_JS(char *, askRunner, (const char *request), {
+    const reply = await window.vhSeam(JSON.parse(UTF8ToString(request)));
+    const text = reply === undefined || reply === null ? "" : String(reply);
+    const size = lengthBytesUTF8(text) + 1;
+    const buffer = _malloc(size);
+    stringToUTF8(text, buffer, size);
+    return buffer;
+});
+
+// Runs a piece of page JavaScript with the handle as `h` and answers its text.
+EM_JS(char *, askPage, (const char *code, Handle h), {
+    const text = String(new Function("h", "VH", UTF8ToString(code))(h, VH));
+    const size = lengthBytesUTF8(text) + 1;
+    const buffer = _malloc(size);
+    stringToUTF8(text, buffer, size);
+    return buffer;
+});
+
+EM_ASYNC_JS(void, pageSettle, (), { await new Promise(resolve => setTimeout(resolve, 0)); });
+
+std::string taken(char *text)
+{
+    std::string out = text ? text : "";
+    std::free(text);
+    return out;
+}
+
+std::string page(const char *code, Handle h = nullptr) { return taken(askPage(code, h)); }
+
+std::string quoted(const std::string &text)
+{
+    std::string out = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\')
+            out += '\\';
+        if (c == '\n') {
+            out += "\\n";
+            continue;
+        }
+        out += c;
+    }
+    return out + "\"";
+}
+
+std::string runner(const std::string &request) { return taken(askRunner(request.c_str())); }
+
+// Hands what the page has queued to the program, as its loop would.
+void deliver()
+{
+    platform::web::PageEvent event;
+    while (platform::web::nextEvent(event, false))
+        platform::web::handleEvent(event);
+}
+
+std::vector<std::string> split(const std::string &text, char separator)
+{
+    std::vector<std::string> parts;
+    std::string part;
+    std::istringstream in(text);
+    while (std::getline(in, part, separator))
+        parts.push_back(part);
+    return parts;
+}
+
+Rect rectOf(const std::string &text)
+{
+    const std::vector<std::string> p = split(text, ',');
+    return p.size() == 4 ? Rect{std::atoi(p[0].c_str()), std::atoi(p[1].c_str()), std::atoi(p[2].c_str()),
+                                std::atoi(p[3].c_str())}
+                         : Rect{};
+}
+
+// A real click at the centre of what the selector finds inside the element of handle h.
+void clickElement(Handle h, const char *inner)
+{
+    const std::string code = std::string("const e = VH.elements.get(h); const t = e && ") +
+                             (inner ? "e.querySelector('" + std::string(inner) + "')" : std::string("e")) +
+                             "; if (!t) return ''; const r = t.getBoundingClientRect();"
+                             " return Math.round(r.left + r.width / 2) + ',' + Math.round(r.top + r.height / 2);";
+    const std::vector<std::string> at = split(page(code.c_str(), h), ',');
+    if (at.size() != 2)
+        return;
+    runner("{\"kind\":\"click\",\"x\":" + at[0] + ",\"y\":" + at[1] + "}");
+    deliver();
+}
+
+void press(const std::string &keys)
+{
+    runner("{\"kind\":\"press\",\"key\":" + quoted(keys) + "}");
+    deliver();
+}
+
+Handle controlOf(const DialogDriver &driver, int id) { return GetDlgItem(driver.dialog, id); }
+
+WindowObject *dialogObject(const DialogDriver &driver) { return platform::web::dialogOf(driver.dialog); }
+
+void dialogShown(WindowObject &dialog)
+{
+    queue::dialogShown(queue::ShownDialog{
+        &dialog, dialog.dialogTemplate->name, [] {}, [&dialog] { return dialog.ended; },
+        [&dialog] {
+            dialog.ended = true;
+            dialog.result = -1;
+        }});
+}
+
+// BM_SETCHECK goes through the backend's own handling, which applies the shared rule.
+bool setCheck(Handle, unsigned, WParam, LParam, LResult *) { return false; }
+
+const bool installed = (queue::install(), true);
+
+} // namespace
+
+void queue::install() { installInto(platform::web::hooks(), seam::dialogShown, setCheck); }
+
+// ---- the driver -------------------------------------------------------------------------------------------
+
+std::string DialogDriver::templateName() const
+{
+    WindowObject *d = dialogObject(*this);
+    return d ? d->dialogTemplate->name : std::string();
+}
+
+std::string DialogDriver::caption() const
+{
+    return page("const e = VH.elements.get(h); return e ? e.querySelector('.caption').textContent : '';", dialog);
+}
+
+void DialogDriver::click(int id)
+{
+    if (Handle control = controlOf(*this, id))
+        clickElement(control, nullptr);
+}
+
+void DialogDriver::type(int id, const std::string &utf8)
+{
+    Handle control = controlOf(*this, id);
+    if (!control)
+        return;
+    clickElement(control, nullptr);
+    runner("{\"kind\":\"type\",\"text\":" + quoted(utf8) + "}");
+    deliver();
+}
+
+void DialogDriver::paste(int id, const std::string &utf8)
+{
+    Handle control = controlOf(*this, id);
+    if (!control)
+        return;
+    clickElement(control, nullptr);
+    runner("{\"kind\":\"paste\",\"text\":" + quoted(utf8) + "}");
+    deliver();
+}
+
+void DialogDriver::pressEnter() { press("Enter"); }
+void DialogDriver::pressEscape() { press("Escape"); }
+
+void DialogDriver::pressKey(Key key, unsigned modifiers)
+{
+    static const char *const names[] = {"Tab", "ArrowUp", "ArrowDown", "ArrowLeft", "ArrowRight", " ", "Enter",
+                                        "Escape", "F4"};
+    std::string keys;
+    if (modifiers & ControlModifier)
+        keys += "Control+";
+    if (modifiers & AltModifier)
+        keys += "Alt+";
+    if (modifiers & ShiftModifier)
+        keys += "Shift+";
+    press(keys + names[static_cast<int>(key)]);
+}
+
+void DialogDriver::clickCloseBox() { clickElement(dialog, ".close-box"); }
+void DialogDriver::altF4() { press("Alt+F4"); }
+
+bool DialogDriver::isChecked(int id) const
+{
+    Handle control = controlOf(*this, id);
+    return control && page("const e = VH.elements.get(h); return e ? e.getAttribute('aria-checked') : '';", control) ==
+                          "true";
+}
+
+int DialogDriver::focusedId() const
+{
+    const std::string id = page("const e = VH.elements.get(h); const f = document.activeElement;"
+                                " return e && f && f !== e && e.contains(f) && f.dataset.id !== undefined ? f.dataset.id : '';",
+                                dialog);
+    return id.empty() ? noControl : std::atoi(id.c_str());
+}
+
+std::vector<ControlView> DialogDriver::controls() const
+{
+    std::vector<ControlView> views;
+    WindowObject *d = dialogObject(*this);
+    if (!d)
+        return views;
+    // Where each control stands and what its text needs, from the page's layout.
+    const std::string layout = page(R"js(
+        const e = VH.elements.get(h);
+        const client = e.vhClient.getBoundingClientRect();
+        return Array.from(e.vhClient.querySelectorAll('[data-id]')).map(c => {
+            const r = c.getBoundingClientRect();
+            const cx = r.left + r.width / 2, cy = r.top + r.height / 2;
+            const hit = document.elementFromPoint(cx, cy);
+            const onTop = hit === c || c.contains(hit);
+            let tw = 0, th = 0, fh = 0;
+            const text = c.vhKind === 2 || c.vhKind === 3 ? c.querySelector('.label') : c;
+            if ((c.vhKind <= 3 || c.vhKind === 5) && text.textContent) {
+                const range = document.createRange();
+                range.selectNodeContents(text);
+                const t = range.getBoundingClientRect();
+                const style = getComputedStyle(c);
+                const bevel = c.vhKind === 1 ? parseFloat(style.borderLeftWidth) + parseFloat(style.paddingLeft) : 0;
+                tw = Math.ceil(c.vhKind === 2 || c.vhKind === 3 ? t.right - r.left : t.width + 2 * bevel);
+                const lines = new Set(Array.from(range.getClientRects()).map(l => Math.round(l.top))).size;
+                th = c.vhKind === 5 ? lines * parseFloat(style.lineHeight)
+                   : Math.ceil(c.vhKind === 2 || c.vhKind === 3 ? Math.max(t.height, 13) : t.height);
+                fh = Math.round(parseFloat(style.fontSize));
+            }
+            return [c.dataset.id, Math.round(r.left - client.left), Math.round(r.top - client.top),
+                    Math.round(r.width), Math.round(r.height), onTop ? 1 : 0, tw, th, fh].join(',');
+        }).join(';');
+    )js",
+                                    dialog);
+    // Roles and names as the browser's accessibility tree gives them to a screen reader.
+    const std::string tree = runner("{\"kind\":\"accessibility\",\"selector\":" +
+                                    quoted("#vh-dialog-" + std::to_string(reinterpret_cast<std::uintptr_t>(dialog)) + " [data-id]") + "}");
+    const std::vector<std::string> places = split(layout, ';');
+    const std::vector<std::string> nodes = split(tree, '\x1e');
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        const std::vector<std::string> p = split(places[i], ',');
+        if (p.size() != 9)
+            continue;
+        ControlView view;
+        view.id = std::atoi(p[0].c_str());
+        view.rect = Rect{std::atoi(p[1].c_str()), std::atoi(p[2].c_str()), std::atoi(p[3].c_str()),
+                         std::atoi(p[4].c_str())};
+        view.onTop = p[5] == "1";
+        view.textWidth = std::atoi(p[6].c_str());
+        view.textHeight = std::atoi(p[7].c_str());
+        view.fontHeight = std::atoi(p[8].c_str());
+        if (i < nodes.size()) {
+            std::vector<std::string> n = split(nodes[i], '\x1f');
+            n.resize(3);
+            static const std::pair<const char *, const char *> roles[] = {
+                {"button", "push button"}, {"checkbox", "check box"}, {"radio", "radio button"},
+                {"textbox", "editable text"}, {"LabelText", "label"}, {"group", "frame"},
+                {"separator", "separator"}};
+            view.role = "role " + n[0];
+            for (const auto &[browser, ours] : roles)
+                if (n[0] == browser)
+                    view.role = ours;
+            view.name = n[1];
+            view.labelledBy = n[2];
+        }
+        views.push_back(view);
+    }
+    return views;
+}
+
+std::string DialogDriver::accessibleName() const
+{
+    return runner("{\"kind\":\"accessibility\",\"selector\":" + quoted("#vh-dialog-" + std::to_string(reinterpret_cast<std::uintptr_t>(dialog))) +
+                  ",\"field\":\"name\"}");
+}
+
+bool DialogDriver::hasCaptionBar() const
+{
+    return page("const e = VH.elements.get(h); return e && !e.classList.contains('no-caption') ? 1 : 0;", dialog) == "1";
+}
+
+Rect DialogDriver::frame() const
+{
+    return rectOf(page("const e = VH.elements.get(h); return e ? [e.offsetLeft, e.offsetTop, e.offsetWidth,"
+                       " e.offsetHeight].join(',') : '';",
+                       dialog));
+}
+
+Rect DialogDriver::client() const
+{
+    return rectOf(page("const e = VH.elements.get(h); if (!e) return ''; const o = VH.clientOrigin(e);"
+                       " return [o[0], o[1], e.vhClient.clientWidth, e.vhClient.clientHeight].join(',');",
+                       dialog));
+}
+
+int DialogDriver::baseUnitX() const
+{
+    WindowObject *d = dialogObject(*this);
+    return d ? d->baseX : 0;
+}
+
+int DialogDriver::baseUnitY() const
+{
+    WindowObject *d = dialogObject(*this);
+    return d ? d->baseY : 0;
+}
+
+bool DialogDriver::saveImage(const std::string &pngPath) const
+{
+    // The runner takes the screenshot of the dialog as the browser draws it and hands the PNG over in
+    // base64; it keeps a copy beside the test page for people to look at.
+    const std::string encoded = runner("{\"kind\":\"screenshot\",\"selector\":" +
+                                       quoted("#vh-dialog-" + std::to_string(reinterpret_cast<std::uintptr_t>(dialog))) + ",\"name\":" +
+                                       quoted(templateName()) + "}");
+    if (encoded.empty())
+        return false;
+    static const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string bytes;
+    int bits = 0, value = 0;
+    for (const char c : encoded) {
+        const std::size_t at = alphabet.find(c);
+        if (at == std::string::npos)
+            continue;
+        value = (value << 6) | static_cast<int>(at);
+        bits += 6;
+        if (bits >= 8) {
+            bits -= 8;
+            bytes += static_cast<char>((value >> bits) & 0xFF);
+        }
+    }
+    std::ofstream out(pngPath, std::ios::binary);
+    out << bytes;
+    return static_cast<bool>(out);
+}
+
+// ---- windows -----------------------------------------------------------------------------------------------
+
+bool isEnabled(Handle window)
+{
+    if (platform::web::isMainWindow(window) || platform::web::dialogOf(window))
+        return window->enabled;
+    return false;
+}
+
+bool isActiveWindow(Handle window)
+{
+    const std::string code = "const e = VH.elements.get(h); if (!e || e.hidden) return 0;"
+                             " const top = VH.stack.length ? VH.stack[VH.stack.length - 1] : null;"
+                             " return top ? (top === e ? 1 : 0) : (e.inert ? 0 : 1);";
+    return page(code.c_str(), window) == "1";
+}
+
+bool isVisible(Handle window)
+{
+    return page("const e = VH.elements.get(h); return e && !e.hidden && e.isConnected ? 1 : 0;", window) == "1";
+}
+
+bool isNormalState(Handle window) { return isVisible(window); }
+
+Handle ownerOf(Handle window)
+{
+    WindowObject *d = platform::web::dialogOf(window);
+    return d == window ? d->owner : nullptr;
+}
+
+Rect windowFrame(Handle window)
+{
+    return rectOf(page("const e = VH.elements.get(h); return e ? [e.offsetLeft, e.offsetTop, e.offsetWidth,"
+                       " e.offsetHeight].join(',') : '';",
+                       window));
+}
+
+Rect clientArea(Handle window)
+{
+    return rectOf(page("const e = VH.elements.get(h); if (!e) return ''; const o = VH.clientOrigin(e);"
+                       " return [o[0], o[1], e.vhClient.clientWidth, e.vhClient.clientHeight].join(',');",
+                       window));
+}
+
+Rect availableArea(Handle) { return rectOf(page("return VH.screenArea().join(',');")); }
+
+std::vector<std::string> menuBarTitles(Handle window)
+{
+    const std::string titles = page("const e = VH.elements.get(h); return e && e.vhMenu ?"
+                                    " e.vhMenu.titles.map(t => t.text).join('\\x1f') : '';",
+                                    window);
+    return titles.empty() ? std::vector<std::string>{} : split(titles, '\x1f');
+}
+
+std::vector<Rect> menuBarTitleRects(Handle window)
+{
+    const std::string rects = page("const e = VH.elements.get(h); if (!e || !e.vhMenu) return '';"
+                                   " const bar = e.vhMenu.bar.getBoundingClientRect();"
+                                   " return e.vhMenu.titles.map(t => { const r = t.title.getBoundingClientRect();"
+                                   " return [Math.round(r.left - bar.left), Math.round(r.top - bar.top),"
+                                   " Math.round(r.width), Math.round(r.height)].join(','); }).join(';');",
+                                   window);
+    std::vector<Rect> out;
+    for (const std::string &r : split(rects, ';'))
+        out.push_back(rectOf(r));
+    return out;
+}
+
+int menuBarWidth(Handle window)
+{
+    return std::atoi(page("const e = VH.elements.get(h); return e && e.vhMenu ? e.vhMenu.bar.clientWidth : 0;", window)
+                         .c_str());
+}
+
+std::vector<std::string> menuItemTitles(Handle window, int popupIndex)
+{
+    const std::string code = "const e = VH.elements.get(h); const p = e && e.vhMenu ? e.vhMenu.titles[" +
+                             std::to_string(popupIndex) +
+                             "] : null; return p ? p.entries.join('\\x1f') : '';";
+    const std::string titles = page(code.c_str(), window);
+    return titles.empty() ? std::vector<std::string>{} : split(titles, '\x1f');
+}
+
+void chooseMenuItem(Handle mainWindow, int commandId)
+{
+    const std::string index = page(("const e = VH.elements.get(h); if (!e || !e.vhMenu) return '';"
+                                    " return e.vhMenu.titles.findIndex(t => t.items.some(i => i.vhId === " +
+                                    std::to_string(commandId) + "));")
+                                       .c_str(),
+                                   mainWindow);
+    if (index.empty() || index == "-1")
+        return;
+    clickElement(mainWindow, (".menutitle:nth-child(" + std::to_string(std::atoi(index.c_str()) + 1) + ")").c_str());
+    const std::string at = page(("const e = VH.elements.get(h); const i = e.vhMenu.titles[" + index +
+                                 "].items.find(i => i.vhId === " + std::to_string(commandId) +
+                                 "); const r = i.getBoundingClientRect();"
+                                 " return Math.round(r.left + r.width / 2) + ',' + Math.round(r.top + r.height / 2);")
+                                    .c_str(),
+                                mainWindow);
+    const std::vector<std::string> xy = split(at, ',');
+    if (xy.size() == 2)
+        runner("{\"kind\":\"click\",\"x\":" + xy[0] + ",\"y\":" + xy[1] + "}");
+    deliver();
+}
+
+void closeWindow(Handle window) { clickElement(window, ".close-box"); }
+
+void altF4OnWindow(Handle window)
+{
+    page("const e = VH.elements.get(h); if (e) e.focus();", window);
+    press("Alt+F4");
+}
+
+// ---- templates and the backend --------------------------------------------------------------------------------
+
+std::vector<std::string> dialogTemplateNames()
+{
+    std::vector<std::string> names;
+    if (const ResourceScript *script = programResources())
+        for (const DialogTemplate &dialog : script->dialogs)
+            names.push_back(dialog.name);
+    return names;
+}
+
+TemplateView dialogTemplate(const std::string &name)
+{
+    TemplateView view;
+    view.name = name;
+    const ResourceScript *script = programResources();
+    const DialogTemplate *dialog = script ? script->dialog(name) : nullptr;
+    if (!dialog)
+        return view;
+    view.caption = dialog->caption;
+    for (const ControlTemplate &c : dialog->controls)
+        view.controls.push_back(platform::common::Control{c.className, c.style, c.id, c.text, c.x, c.y, c.width, c.height});
+    return view;
+}
+
+Backend backend() { return Backend::Web; }
+
+void processEvents()
+{
+    pageSettle();
+    deliver();
+}
+
+} // namespace seam

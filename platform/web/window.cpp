@@ -1,0 +1,283 @@
+// The main window on the page and the message loop: class registration, the window with its title bar,
+// menu and white client area, the program's queue of posted messages, and the page's events turned into
+// messages (menu commands are posted WM_COMMANDs, the close box sends WM_CLOSE).
+#include "platform/web/web_p.h"
+
+#include "platform/common/call_checks.h"
+#include "platform/common/screen_fit.h"
+
+#include <emscripten.h>
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace platform::web {
+
+namespace {
+
+std::map<std::string, WndClass> &classes()
+{
+    static std::map<std::string, WndClass> registered;
+    return registered;
+}
+
+std::vector<std::unique_ptr<WindowObject>> &mainWindows()
+{
+    static std::vector<std::unique_ptr<WindowObject>> windows;
+    return windows;
+}
+
+std::deque<Msg> &queue()
+{
+    static std::deque<Msg> messages;
+    return messages;
+}
+
+EM_JS(void, pageMainWindow, (Handle handle, const char *title, int x, int y, int width, int height, const char *menu), {
+    VH.mainWindow(handle, UTF8ToString(title), x, y, width, height, JSON.parse(UTF8ToString(menu)));
+});
+EM_JS(void, pageShow, (Handle handle, int shown), {
+    const element = VH.elements.get(handle);
+    if (element)
+        element.hidden = !shown;
+    VH.fit();
+    VH.keepFocus();
+});
+EM_JS(void, pageScreenArea, (int *out), {
+    const area = VH.screenArea();
+    for (let i = 0; i < 4; ++i)
+        HEAP32[(out >> 2) + i] = area[i];
+});
+EM_JS(void, pageRemoveWindow, (Handle handle), { VH.remove(handle); });
+EM_JS(int, pageTakeEvent, (int *out), {
+    if (!VH.events.length)
+        return 0;
+    const event = VH.events.shift();
+    for (let i = 0; i < 4; ++i)
+        HEAP32[(out >> 2) + i] = event[i];
+    return 1;
+});
+EM_ASYNC_JS(void, pageWaitEvent, (), {
+    if (!VH.events.length)
+        await new Promise(resolve => { VH.waiting = resolve; });
+});
+EM_JS(void, pageEnded, (), { VH.ended(); });
+
+std::string jsonText(const std::string &text)
+{
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\')
+            out += '\\';
+        if (static_cast<unsigned char>(c) < 0x20)
+            continue;
+        out += c;
+    }
+    return out + "\"";
+}
+
+// The menu of the script as page.js builds it: [{text, help, items: [{text, id} | {separator}]}].
+std::string menuJson(const std::string &menuName)
+{
+    const ResourceScript *script = programResources();
+    const MenuTemplate *menu = script && !menuName.empty() ? script->menu(menuName) : nullptr;
+    std::string out = "[";
+    if (menu) {
+        for (const MenuItemTemplate &popup : menu->items) {
+            if (out.size() > 1)
+                out += ",";
+            out += "{\"text\":" + jsonText(popup.text) + ",\"help\":" + (popup.help ? "true" : "false") + ",\"items\":[";
+            bool first = true;
+            for (const MenuItemTemplate &item : popup.items) {
+                out += first ? "" : ",";
+                first = false;
+                out += item.separator ? std::string("{\"separator\":true}")
+                                      : "{\"text\":" + jsonText(item.text) + ",\"id\":" + std::to_string(item.id) + "}";
+            }
+            out += "]}";
+        }
+    }
+    return out + "]";
+}
+
+WindowObject *mainWindow(Handle window)
+{
+    for (const auto &object : mainWindows())
+        if (object.get() == window)
+            return object.get();
+    return nullptr;
+}
+
+} // namespace
+
+bool isMainWindow(Handle window) { return window && mainWindow(window); }
+
+LResult callWindow(Handle window, unsigned message, WParam wParam, LParam lParam)
+{
+    WindowObject *w = mainWindow(window);
+    return w && w->windowProc ? w->windowProc(window, message, wParam, lParam) : 0;
+}
+
+bool nextEvent(PageEvent &event, bool wait)
+{
+    int out[4] = {};
+    while (!pageTakeEvent(out)) {
+        if (!wait)
+            return false;
+        pageWaitEvent();
+    }
+    event.type = out[0];
+    event.window = reinterpret_cast<Handle>(static_cast<std::uintptr_t>(static_cast<unsigned>(out[1])));
+    event.a = out[2];
+    event.b = out[3];
+    return true;
+}
+
+bool handleDialogEvent(const PageEvent &event);
+
+void handleEvent(const PageEvent &event)
+{
+    if (handleDialogEvent(event))
+        return;
+    WindowObject *window = mainWindow(event.window);
+    if (!window || !window->enabled)
+        return;
+    if (event.type == MenuCommand)
+        PostMessage(window, WM_COMMAND, static_cast<WParam>(event.a & 0xFFFF), 0);
+    else if (event.type == Close)
+        callWindow(window, WM_CLOSE, 0, 0);
+}
+
+void showEnded()
+{
+    for (const auto &window : mainWindows())
+        pageRemoveWindow(window.get());
+    mainWindows().clear();
+    pageEnded();
+}
+
+} // namespace platform::web
+
+using namespace platform::web;
+
+bool RegisterClass(const WndClass &windowClass, std::string *reason)
+{
+    ParseError error;
+    const ResourceScript *script = programResources(&error);
+    if (!script) {
+        if (reason)
+            *reason = "the resource script does not parse: " + error.file + " line " + std::to_string(error.line) +
+                      ": " + error.reason;
+        return false;
+    }
+    if (!platform::common::menuCarried(
+            windowClass.menuName, [script](const std::string &name) { return script->menu(name) != nullptr; }, reason))
+        return false;
+    if (windowClass.className.empty() || !windowClass.windowProc) {
+        if (reason)
+            *reason = "a window class needs a name and a window procedure";
+        return false;
+    }
+    classes()[windowClass.className] = windowClass;
+    return true;
+}
+
+Handle CreateWindow(const char *className, const char *title, std::uint32_t, int x, int y, int width, int height,
+                    Handle)
+{
+    const auto found = className ? classes().find(className) : classes().end();
+    if (found == classes().end())
+        return nullptr;
+    // Kept on the page's screen as the classic window manager keeps a window on the screen.
+    int area[4] = {};
+    pageScreenArea(area);
+    using platform::ScreenRect;
+    const ScreenRect placed =
+        platform::fitIntoArea(ScreenRect{x, y, width, height}, ScreenRect{area[0], area[1], area[2], area[3]});
+    x = placed.x;
+    y = placed.y;
+    width = placed.width;
+    height = placed.height;
+    auto object = std::make_unique<WindowObject>();
+    object->type = WindowObject::Type::Main;
+    object->windowProc = found->second.windowProc;
+    object->title = title ? title : "";
+    object->x = x;
+    object->y = y;
+    object->width = width;
+    object->height = height;
+    Handle handle = object.get();
+    mainWindows().push_back(std::move(object));
+    pageMainWindow(handle, handle->title.c_str(), x, y, width, height, menuJson(found->second.menuName).c_str());
+    pageShow(handle, 0);
+    return handle;
+}
+
+bool ShowWindow(Handle window, int)
+{
+    WindowObject *w = mainWindow(window);
+    if (!w)
+        return false;
+    const bool wasVisible = w->visible;
+    w->visible = true;
+    pageShow(window, 1);
+    return wasVisible;
+}
+
+bool UpdateWindow(Handle window) { return isMainWindow(window); }
+
+bool DestroyWindow(Handle window)
+{
+    WindowObject *w = mainWindow(window);
+    if (!w)
+        return false;
+    callWindow(window, WM_DESTROY, 0, 0);
+    pageRemoveWindow(window);
+    std::erase_if(mainWindows(), [&](const std::unique_ptr<WindowObject> &object) { return object.get() == window; });
+    return true;
+}
+
+bool PostMessage(Handle window, unsigned message, WParam wParam, LParam lParam)
+{
+    queue().push_back(Msg{window, message, wParam, lParam});
+    return true;
+}
+
+void PostQuitMessage(int exitCode) { PostMessage(nullptr, WM_QUIT, static_cast<WParam>(exitCode), 0); }
+
+bool GetMessage(Msg *message)
+{
+    for (;;) {
+        if (!queue().empty()) {
+            *message = queue().front();
+            queue().pop_front();
+            if (message->message != WM_QUIT)
+                return true;
+            if (hooks().quitTaken)
+                hooks().quitTaken(static_cast<int>(message->wParam));
+            if (!underTest())
+                showEnded();
+            return false;
+        }
+        PageEvent event;
+        nextEvent(event, true);
+        handleEvent(event);
+    }
+}
+
+bool TranslateMessage(const Msg *) { return false; }
+
+LResult DispatchMessage(const Msg *message)
+{
+    return message && message->window ? callWindow(message->window, message->message, message->wParam, message->lParam)
+                                      : 0;
+}
+
+LResult DefWindowProc(Handle window, unsigned message, WParam, LParam)
+{
+    if (message == WM_CLOSE)
+        DestroyWindow(window);
+    return 0;
+}
