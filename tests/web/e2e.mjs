@@ -269,8 +269,8 @@ async function expectIdle(page) {
 // The scenarios
 
 // Debian's Firefox ESR, driven headless over WebDriver BiDi (playwright-core's "moz-" channels take a stock
-// Firefox): the program loads, its main window shows (a screenshot of it is kept), and one short
-// design by the keyboard gives the expected sheet. Left out, with a note, where Firefox ESR is missing.
+// Firefox): the program loads, its main window shows (a screenshot of it is kept), and one design by
+// the keyboard gives the expected sheet. Left out, with a note, where Firefox ESR is missing.
 const firefoxPath = "/usr/lib/firefox-esr/firefox-esr";
 
 async function firefoxLoads(folder) {
@@ -304,6 +304,8 @@ async function firefoxLoads(folder) {
       await choose(page, design.command, "keys");
       for (const s of design.steps)
         await perform(page, s, "keys");
+      // The download's bytes are not checked here: playwright-core hears of no download from a stock
+      // Firefox over BiDi. The editor's text is.
       await visible(editorWindow(page), `the editor "${editorTitle}"`);
       const text = await editorWindow(page).getByRole("textbox", { name: "waffe.txt", exact: true }).inputValue();
       expect(text === cp1252.decode(golden(design.name)).replace(/\r\n/g, "\n"),
