@@ -2,6 +2,7 @@
 // (GetDlgItem, SendMessage with BM_GETCHECK, GetWindowText) and the message box.
 #include "platform/qt/platform_p.h"
 
+#include "platform/common/call_checks.h"
 #include "resources/win_styles.h"
 
 #include <QAbstractButton>
@@ -676,12 +677,9 @@ Handle GetDlgItem(Handle dialog, int id)
 
 LResult SendMessage(Handle window, unsigned message, WParam wParam, LParam lParam)
 {
+    if (const auto first = platform::common::sendMessageFirst(window, message, wParam, lParam, platform::hooks().sendMessage))
+        return *first;
     QWidget *w = widget(window);
-    if (!w)
-        return 0;
-    if (LResult result = 0; platform::hooks().sendMessage &&
-                            platform::hooks().sendMessage(window, message, wParam, lParam, &result))
-        return result;
     if (message == BM_GETCHECK) {
         if (auto *box = qobject_cast<QCheckBox *>(w)) {
             // Qt counts a tick as 2 (Qt::Checked); the classic answer for it is 1.
@@ -704,12 +702,9 @@ LResult SendMessage(Handle window, unsigned message, WParam wParam, LParam lPara
 
 int GetWindowText(Handle window, char *buffer, int room)
 {
+    if (const auto first = platform::common::windowTextFirst(window, buffer, room))
+        return *first;
     QWidget *w = widget(window);
-    if (!buffer || room < 1)
-        return 0;
-    buffer[0] = '\0';
-    if (!w)
-        return 0;
     QString text;
     if (auto *edit = qobject_cast<QLineEdit *>(w))
         text = edit->text();
@@ -726,8 +721,9 @@ int GetWindowText(Handle window, char *buffer, int room)
 
 int MessageBox(Handle owner, const char *text, const char *caption, unsigned type)
 {
-    const std::string body = text ? text : "";
-    const std::string title = caption ? caption : "";
+    const platform::common::MessageBoxTexts texts = platform::common::messageBoxTexts(text, caption);
+    const std::string &body = texts.text;
+    const std::string &title = texts.caption;
 #if defined(__linux__)
     if (!platform::displayConfigured() && !QApplication::instance()) {
         // No window can be shown: the message goes to standard error instead of being lost.
@@ -736,7 +732,7 @@ int MessageBox(Handle owner, const char *text, const char *caption, unsigned typ
     }
 #endif
     platform::ensureApplication();
-    if (platform::hooks().messageBox && platform::hooks().messageBox(body, title, type))
+    if (platform::common::messageBoxAnswered(texts, type, platform::hooks().messageBox))
         return IDOK;
     // The icon bits of the type (MB_ICONMASK), with the two icons platform.h does not name.
     constexpr unsigned iconMask = 0xF0, iconQuestion = 0x20, iconWarning = 0x30;

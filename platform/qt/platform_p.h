@@ -3,10 +3,11 @@
 // Included by platform/*.cpp, the test seam and the platform's own tests only.
 //
 // What the Qt backend builds itself: the dialogs from the templates of the resource script it reads,
-// with the classic dialog manager's keys (Tab in template order, the arrow keys within a WS_GROUP range,
-// Enter, Esc), its radio groups and tab stops, dialog units on a fixed dialog font; the main window's
-// class, menu and icon from the script; the message queue (posted messages, WM_QUIT) over Qt's event
-// loop. The rules the Win32 backend applies alike come from platform/common/.
+// with the classic dialog manager's keys (Tab in template order, the arrow keys within a group, Enter,
+// Esc), the first focus, its radio groups and tab stops, all by the rules of
+// platform/common/dialog_manager.h; dialog units on a fixed dialog font; the main window's class, menu
+// and icon from the script; the message queue (posted messages, WM_QUIT) over Qt's event loop. The rules
+// the Win32 backend applies alike come from platform/common/.
 // What it leaves to Qt and the system: drawing the controls (the Qt style), the window manager's frames
 // and close box, the accessibility bridge, the clipboard, message boxes (QMessageBox), starting programs.
 #pragma once

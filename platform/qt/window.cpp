@@ -4,6 +4,7 @@
 // the click.
 #include "platform/qt/platform_p.h"
 
+#include "platform/common/call_checks.h"
 #include "platform/common/screen_fit.h"
 
 #include <QAbstractEventDispatcher>
@@ -245,8 +246,9 @@ bool RegisterClass(const WndClass &windowClass, std::string *reason)
     if (!script)
         return platform::fail(reason, "the resource script does not parse: " + error.file + " line " +
                                           std::to_string(error.line) + ": " + error.reason);
-    if (!windowClass.menuName.empty() && !script->menu(windowClass.menuName))
-        return platform::fail(reason, "the resource script has no menu \"" + windowClass.menuName + "\"");
+    if (!platform::common::menuCarried(
+            windowClass.menuName, [script](const std::string &name) { return script->menu(name) != nullptr; }, reason))
+        return false;
     if (windowClass.className.empty() || !windowClass.windowProc)
         return platform::fail(reason, "a window class needs a name and a window procedure");
     platform::ensureApplication();

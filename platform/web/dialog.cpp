@@ -4,6 +4,7 @@
 // read a dialog (GetDlgItem, SendMessage, GetWindowText) and the message box.
 #include "platform/web/web_p.h"
 
+#include "platform/common/call_checks.h"
 #include "platform/common/dialog_manager.h"
 #include "resources/win_styles.h"
 
@@ -427,11 +428,8 @@ Handle GetDlgItem(Handle dialog, int id)
 
 LResult SendMessage(Handle window, unsigned message, WParam wParam, LParam lParam)
 {
-    if (hooks().sendMessage) {
-        LResult result = 0;
-        if (hooks().sendMessage(window, message, wParam, lParam, &result))
-            return result;
-    }
+    if (const auto first = common::sendMessageFirst(window, message, wParam, lParam, hooks().sendMessage))
+        return *first;
     if (isMainWindow(window))
         return callWindow(window, message, wParam, lParam);
     WindowObject *dialog = dialogOf(window);
@@ -450,6 +448,8 @@ LResult SendMessage(Handle window, unsigned message, WParam wParam, LParam lPara
 
 int GetWindowText(Handle window, char *buffer, int room)
 {
+    if (const auto first = common::windowTextFirst(window, buffer, room))
+        return *first;
     std::string text;
     if (isMainWindow(window)) {
         text = window->title;
@@ -472,11 +472,10 @@ int GetWindowText(Handle window, char *buffer, int room)
 int MessageBox(Handle owner, const char *text, const char *caption, unsigned type)
 {
     (void)owner;
-    const std::string shownText = text ? text : "";
-    const std::string shownCaption = caption ? caption : "";
-    if (hooks().messageBox && hooks().messageBox(shownText, shownCaption, type))
+    const common::MessageBoxTexts texts = common::messageBoxTexts(text, caption);
+    if (common::messageBoxAnswered(texts, type, hooks().messageBox))
         return IDOK;
-    pageMessageBox(shownText.c_str(), shownCaption.c_str(), type);
+    pageMessageBox(texts.text.c_str(), texts.caption.c_str(), type);
     return IDOK;
 }
 

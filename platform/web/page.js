@@ -270,12 +270,14 @@ var VH = {
     return [0, 0, Math.max(root.clientWidth, 800), Math.max(root.clientHeight, 600)];
   },
 
-  // The main window fits the viewport: moved into it, and on a narrow screen the whole page scaled down.
+  // The windows fit the viewport: on a narrow screen the whole page is scaled down until the widest
+  // window, main window or dialog, fits.
   fit: function () {
     var screen = VH.screen();
     var widest = 0;
-    screen.querySelectorAll(':scope > .window').forEach(function (element) {
-      widest = Math.max(widest, element.offsetLeft + element.offsetWidth);
+    screen.querySelectorAll('.window').forEach(function (element) {
+      if (!element.hidden)
+        widest = Math.max(widest, element.offsetLeft + element.offsetWidth);
     });
     var room = document.documentElement.clientWidth;
     var scale = widest > room && widest > 0 ? room / widest : 1;
@@ -309,6 +311,7 @@ var VH = {
     window_.vhOwner = ownerElement || null;
     window_.vhLayer = layer;
     VH.stack.push(window_);
+    VH.fit();
     return window_;
   },
 
@@ -472,6 +475,7 @@ var VH = {
     } else {
       element.remove();
     }
+    VH.fit();
     VH.keepFocus();
   },
 
@@ -557,6 +561,7 @@ var VH = {
   messageBox: function (text, caption, type) {
     return new Promise(function (resolve) {
       var box = VH.frame(0, 'dialog message-box', 'alertdialog', caption);
+      VH.elements.delete(0);   // the box is the page's own, no window of the program
       box.setAttribute('aria-modal', 'true');
       var icon = type & 0xF0;
       var body = document.createElement('div');

@@ -3,6 +3,7 @@
 // messages (menu commands are posted WM_COMMANDs, the close box sends WM_CLOSE).
 #include "platform/web/web_p.h"
 
+#include "platform/common/call_checks.h"
 #include "platform/common/screen_fit.h"
 
 #include <emscripten.h>
@@ -164,14 +165,19 @@ using namespace platform::web;
 bool RegisterClass(const WndClass &windowClass, std::string *reason)
 {
     ParseError error;
-    if (!programResources(&error)) {
+    const ResourceScript *script = programResources(&error);
+    if (!script) {
         if (reason)
-            *reason = "Das Ressourcenskript ist fehlerhaft (Zeile " + std::to_string(error.line) + "): " + error.reason;
+            *reason = "the resource script does not parse: " + error.file + " line " + std::to_string(error.line) +
+                      ": " + error.reason;
         return false;
     }
+    if (!platform::common::menuCarried(
+            windowClass.menuName, [script](const std::string &name) { return script->menu(name) != nullptr; }, reason))
+        return false;
     if (windowClass.className.empty() || !windowClass.windowProc) {
         if (reason)
-            *reason = "Die Fensterklasse hat keinen Namen oder keine Fensterprozedur.";
+            *reason = "a window class needs a name and a window procedure";
         return false;
     }
     classes()[windowClass.className] = windowClass;

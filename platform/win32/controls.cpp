@@ -44,10 +44,27 @@ bool labelsFit(HWND dialog, const std::vector<HWND> &buttons, HFONT font)
     return fit;
 }
 
+// An arrow key pressed without Shift, Ctrl or Alt.
+bool plainArrow(WPARAM key)
+{
+    const bool arrow = key == VK_UP || key == VK_DOWN || key == VK_LEFT || key == VK_RIGHT;
+    const auto held = [](int modifier) { return (GetKeyState(modifier) & 0x8000) != 0; };
+    return arrow && !held(VK_SHIFT) && !held(VK_CONTROL) && !held(VK_MENU);
+}
+
 // What the three button classes share: each takes the style and, on the standard OK and Cancel
-// buttons, the face that the rules both backends share give it (common::effectiveStyle, standardFace).
+// buttons, the face that the rules both backends share give it (common::effectiveStyle, standardFace);
+// each takes the arrow keys from the dialog manager and moves them by the shared rules (arrowKey).
 LRESULT buttonMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, const char *className)
 {
+    if (message == WM_GETDLGCODE) {
+        const LRESULT code = CallWindowProcW(buttonProcedure, window, message, wParam, lParam);
+        const auto *key = reinterpret_cast<const MSG *>(lParam);
+        const bool arrow = key && key->message == WM_KEYDOWN && plainArrow(key->wParam) && runningDialog(GetParent(window));
+        return arrow ? code | DLGC_WANTARROWS : code;
+    }
+    if (message == WM_KEYDOWN && plainArrow(wParam) && arrowKey(window, wParam))
+        return 0;
     if (message == WM_NCCREATE) {
         auto *create = reinterpret_cast<CREATESTRUCTW *>(lParam);
         CREATESTRUCTW changed = *create;

@@ -3,6 +3,8 @@
 // the message box.
 #include "platform/win32/win32_api.h"
 
+#include "platform/common/call_checks.h"
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -195,8 +197,10 @@ INT_PTR CALLBACK dialogTrampoline(HWND window, UINT message, WPARAM wParam, LPAR
             // The first control with a tab stop gets the focus as the dialog manager moves it everywhere
             // else, so that a push button there is the one Enter presses (the template's default
             // button again once the focus leaves the push buttons).
-            if (HWND first = GetNextDlgTabItem(window, nullptr, FALSE)) {
-                SendMessageW(window, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(first), TRUE);
+            std::vector<HWND> windows;
+            const std::size_t first = common::firstFocus(dialogItems(window, &windows));
+            if (first < windows.size()) {
+                SendMessageW(window, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(windows[first]), TRUE);
                 defaultFocus = false;
             }
         }
@@ -296,6 +300,58 @@ RunningDialog *runningDialog(HWND window)
     return nullptr;
 }
 
+std::vector<common::DialogItem> dialogItems(HWND dialog, std::vector<HWND> *windows)
+{
+    std::vector<common::DialogItem> items;
+    windows->clear();
+    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        wchar_t name[64] = {};
+        GetClassNameW(child, name, 64);
+        common::DialogItem item;
+        item.className = utf8(name);
+        item.style = static_cast<std::uint32_t>(GetWindowLongW(child, GWL_STYLE));
+        item.id = static_cast<short>(GetDlgCtrlID(child));
+        item.visible = (item.style & WS_VISIBLE) != 0;   // its own flag: the dialog may not be shown yet
+        item.enabled = IsWindowEnabled(child) != FALSE;
+        const common::ControlKind kind = common::controlKind(item.className, item.style);
+        if (kind == common::ControlKind::RadioButton || kind == common::ControlKind::CheckBox ||
+            kind == common::ControlKind::ThreeStateCheckBox)
+            item.checked = SendMessageW(child, BM_GETCHECK, 0, 0) != BST_UNCHECKED;
+        items.push_back(std::move(item));
+        windows->push_back(child);
+    }
+    return items;
+}
+
+bool arrowKey(HWND button, WPARAM key)
+{
+    common::DialogKey dialogKey{};
+    switch (key) {
+    case VK_UP: dialogKey = common::DialogKey::Up; break;
+    case VK_DOWN: dialogKey = common::DialogKey::Down; break;
+    case VK_LEFT: dialogKey = common::DialogKey::Left; break;
+    case VK_RIGHT: dialogKey = common::DialogKey::Right; break;
+    default: return false;
+    }
+    HWND dialog = GetParent(button);
+    if (!runningDialog(dialog))
+        return false;
+    std::vector<HWND> windows;
+    const std::vector<common::DialogItem> items = dialogItems(dialog, &windows);
+    const auto at = std::find(windows.begin(), windows.end(), button);
+    const common::KeyAnswer answer =
+        common::keyAnswer(items, at == windows.end() ? common::noItem : static_cast<std::size_t>(at - windows.begin()), dialogKey);
+    if (!answer.handled)
+        return false;
+    // As the dialog manager moves the focus (the default push button follows it) and as the mouse
+    // chooses a radio button.
+    if (answer.focus < windows.size())
+        SendMessageW(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(windows[answer.focus]), TRUE);
+    if (answer.click < windows.size())
+        SendMessageW(windows[answer.click], BM_CLICK, 0, 0);
+    return true;
+}
+
 int runDialog(const std::string &templateName, HWND owner, DialogProc procedure)
 {
     if (!registerControlClasses())
@@ -350,30 +406,23 @@ Handle GetDlgItem(Handle dialog, int id)
 
 LResult SendMessage(Handle window, unsigned message, WParam wParam, LParam lParam)
 {
-    if (!window)
-        return 0;
-    if (LResult result = 0; platform::hooks().sendMessage &&
-                            platform::hooks().sendMessage(window, message, wParam, lParam, &result))
-        return result;
+    if (const auto first = platform::common::sendMessageFirst(window, message, wParam, lParam, platform::hooks().sendMessage))
+        return *first;
     return ::SendMessageW(hwnd(window), message, wParam, lParam);
 }
 
 int GetWindowText(Handle window, char *buffer, int room)
 {
-    if (!buffer || room < 1)
-        return 0;
-    buffer[0] = '\0';
-    if (!window)
-        return 0;
+    if (const auto first = platform::common::windowTextFirst(window, buffer, room))
+        return *first;
     return platform::common::copyWindowText(platform::utf8(platform::windowText(hwnd(window))), buffer, room);
 }
 
 int MessageBox(Handle owner, const char *text, const char *caption, unsigned type)
 {
-    const std::string body = text ? text : "";
-    const std::string title = caption ? caption : "";
-    if (platform::hooks().messageBox && platform::hooks().messageBox(body, title, type))
+    const platform::common::MessageBoxTexts texts = platform::common::messageBoxTexts(text, caption);
+    if (platform::common::messageBoxAnswered(texts, type, platform::hooks().messageBox))
         return IDOK;
-    MessageBoxW(hwnd(owner), platform::wide(body).c_str(), platform::wide(title).c_str(), type);
+    MessageBoxW(hwnd(owner), platform::wide(texts.text).c_str(), platform::wide(texts.caption).c_str(), type);
     return IDOK;
 }

@@ -424,16 +424,21 @@ bool DialogDriver::saveImage(const std::string &pngPath) const { return saveWind
 
 namespace {
 
-// BM_SETCHECK with the third state, which only tests send: the layer sets it on any check box, as its
-// other backend does; the system takes it only from a three-state box and makes it a tick on any other.
+// BM_SETCHECK, which only tests send: a check box given the third state becomes a three-state one first,
+// by the rule both backends share (the system takes the third state only from a three-state box and
+// makes it a tick on any other).
 bool setCheck(Handle window, unsigned message, WParam wParam, LParam, LResult *)
 {
-    if (message == BM_SETCHECK && wParam == BST_INDETERMINATE) {
-        HWND box = platform::hwnd(window);
-        const LONG style = GetWindowLongW(box, GWL_STYLE);
-        if ((style & BS_TYPEMASK) == BS_AUTOCHECKBOX || (style & BS_TYPEMASK) == BS_CHECKBOX)
-            SendMessageW(box, BM_SETSTYLE, (style & BS_TYPEMASK) == BS_AUTOCHECKBOX ? BS_AUTO3STATE : BS_3STATE, TRUE);
-    }
+    if (message != BM_SETCHECK)
+        return false;
+    HWND box = platform::hwnd(window);
+    wchar_t name[64] = {};
+    GetClassNameW(box, name, 64);
+    const auto style = static_cast<std::uint32_t>(GetWindowLongW(box, GWL_STYLE));
+    const platform::common::SetCheckAnswer answer = platform::common::setCheck(platform::utf8(name), style, wParam);
+    constexpr std::uint32_t type = platform::common::controlTypeMask;
+    if (answer.state >= 0 && (answer.style & type) != (style & type))
+        SendMessageW(box, BM_SETSTYLE, answer.style & type, TRUE);
     return false;   // the system's own BM_SETCHECK does the rest
 }
 

@@ -7,8 +7,9 @@
 // font added to every template, the name of a dialog without a caption, the third check state on any
 // check box, GetWindowText's code page 1252 view, and the UTF-8 edge of the layer. The rules the Qt
 // backend applies alike come from platform/common/.
-// What it leaves to the system: the dialog manager (DialogBoxIndirectParamW with its keys, radio groups,
-// tab order and default button), window classes, the message queue, drawing, message boxes, the
+// The arrow keys on its buttons and the first focus follow the dialog-manager rules of platform/common/.
+// What it leaves to the system: the rest of the dialog manager (DialogBoxIndirectParamW with Tab, Enter,
+// Esc, the radio groups' checks and the default button), window classes, the message queue, drawing, message boxes, the
 // accessibility of the standard controls, starting programs (CreateProcessW, ShellExecuteW).
 #pragma once
 
@@ -20,6 +21,7 @@
 #define PostQuitMessage layerPostQuitMessage
 #define GetFocus layerGetFocus
 #include "platform/common/controls.h"
+#include "platform/common/dialog_manager.h"
 #include "platform/platform.h"
 #undef PostQuitMessage
 #undef GetFocus
@@ -127,6 +129,17 @@ struct RunningDialog {
 
 // The running dialog of a window (the dialog itself), nullptr for any other window.
 RunningDialog *runningDialog(HWND window);
+
+// A dialog's controls as the dialog manager's rules read them (platform/common/dialog_manager.h), in
+// template order (the order of its child windows), and in *windows the window of each.
+std::vector<common::DialogItem> dialogItems(HWND dialog, std::vector<HWND> *windows);
+
+// An arrow key pressed on a button of a running dialog, moved by the shared rules: within the button's
+// group, only to what can show the focus, an automatic radio button reached chosen. The system's dialog
+// manager does not keep to this everywhere (Wine's joins a template's first group to its last and stops
+// on texts and frames), so the program's buttons take the arrow keys before it (WM_GETDLGCODE). False
+// when the key is no arrow or the button's parent is no running dialog: the system's handling stands.
+bool arrowKey(HWND button, WPARAM key);
 
 // Runs the dialog template DIALOG resource of that name, as DialogBox does.
 int runDialog(const std::string &templateName, HWND owner, DialogProc procedure);

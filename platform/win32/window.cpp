@@ -2,6 +2,7 @@
 // icon compiled into the program, the window, and GetMessage/DispatchMessage on the thread's queue.
 #include "platform/win32/win32_api.h"
 
+#include "platform/common/call_checks.h"
 #include "platform/common/screen_fit.h"
 
 #include <map>
@@ -106,11 +107,11 @@ bool RegisterClass(const WndClass &windowClass, std::string *reason)
     const std::wstring className = wide(windowClass.className);
     const std::wstring menuName = wide(windowClass.menuName);
     HINSTANCE instance = platform::instance();
-    if (!menuName.empty() && !FindResourceW(instance, menuName.c_str(), RT_MENU)) {
-        if (reason)
-            *reason = "the program has no menu resource \"" + windowClass.menuName + "\"";
+    if (!platform::common::menuCarried(
+            windowClass.menuName,
+            [instance](const std::string &name) { return FindResourceW(instance, wide(name).c_str(), RT_MENU) != nullptr; },
+            reason))
         return false;
-    }
     WNDCLASSEXW system{};
     system.cbSize = sizeof system;
     system.style = windowClass.style;

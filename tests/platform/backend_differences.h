@@ -11,12 +11,6 @@ namespace differences {
 
 inline bool onWin32() { return seam::backend() == seam::Backend::Win32; }
 
-// Up from the first caliber of a dialog whose radio group shares its WS_GROUP range with the prompt, the
-// frame and OK (CALHO, CALSN): Windows' own dialog manager stops on the prompt text or a frame of the
-// range, where no focus mark shows; Qt's focus chain passes over what cannot take the focus and lands on
-// OK. The layer does not override the system's dialog manager.
-inline int upFromTheFirstCaliberLandsOn() { return onWin32() ? IDC_STATIC : IDOK; }
-
 // The template's position is that of the dialog's client area on Windows (the dialog manager adds the
 // frame around it), of the dialog's window with its frame on Qt.
 inline bool templatePlacesTheClientArea() { return onWin32(); }
@@ -35,5 +29,12 @@ inline int smallestBaseUnitY() { return onWin32() ? 16 : 14; }
 // seam::textMargin; on Qt none beyond the text itself, since the package brings the one DejaVu Sans the
 // dialogs are drawn in.
 inline int textMargin(int width) { return onWin32() ? seam::textMargin(width) : 0; }
+
+// Written in each backend, not in platform/common/, and why (no test needs these as values):
+// - Tab, Shift+Tab, Enter, Esc and the radio groups' checks: the Qt backend carries them out by the
+//   dialog-manager rules of platform/common/; the Win32 backend leaves them to the system's dialog
+//   manager, which keeps the same rules (the keyboard and contract tests hold both), and takes only the
+//   arrow keys and the first focus from the shared rules, where Wine's dialog manager does not keep them.
+// - BM_GETCHECK, GetWindowText's text and the message box itself: each reads or shows its own widgets.
 
 } // namespace differences

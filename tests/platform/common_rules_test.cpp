@@ -1,7 +1,8 @@
 // The rules both backends share (platform/common): the kind of a control by its class and style, the
 // standard button faces, access keys, the name of a dialog without a caption, the label of an edit and
-// GetWindowText's code page 1252 copy. Plain rules, tested once; the contract tests hold both backends
+// GetWindowText's code page 1252 copy, and the first steps of the calls. Plain rules, tested once; the contract tests hold both backends
 // to them on the script's own templates.
+#include "platform/common/call_checks.h"
 #include "platform/common/controls.h"
 #include "resources/resource_ids.h"
 #include "resources/win_styles.h"
@@ -174,6 +175,55 @@ TEST(CommonRules, WindowTextIsCopiedInCodePage1252WithinTheRoom)
     EXPECT_EQ(platform::common::copyWindowText("abc", untouched, 0), 0);
     EXPECT_EQ(untouched[0], '#');
     EXPECT_EQ(platform::common::copyWindowText("abc", nullptr, 8), 0);
+}
+
+// The calls' first steps: what never reaches a backend or a hook, and what a hook that takes a call
+// answers for it.
+TEST(CommonRules, TheCallsFirstStepsStopWhatNeedsNoBackend)
+{
+    using namespace platform::common;
+    Handle window = reinterpret_cast<Handle>(std::uintptr_t{0x1000});
+    int offered = 0;
+    const SendMessageHook takesCloseOnly = [&](Handle, unsigned message, WParam, LParam, LResult *result) {
+        ++offered;
+        *result = 42;
+        return message == 0x0010;
+    };
+    EXPECT_EQ(sendMessageFirst(nullptr, 0x0010, 0, 0, takesCloseOnly), std::optional<LResult>(0));
+    EXPECT_EQ(offered, 0) << "a message to no window reaches no hook";
+    EXPECT_EQ(sendMessageFirst(window, 0x0010, 0, 0, takesCloseOnly), std::optional<LResult>(42));
+    EXPECT_EQ(sendMessageFirst(window, BM_GETCHECK, 0, 0, takesCloseOnly), std::nullopt);
+    EXPECT_EQ(sendMessageFirst(window, BM_GETCHECK, 0, 0, nullptr), std::nullopt);
+
+    char buffer[4] = {'#', '#', '#', '#'};
+    EXPECT_EQ(windowTextFirst(window, buffer, 0), std::optional<int>(0));
+    EXPECT_EQ(buffer[0], '#') << "no room: nothing written";
+    EXPECT_EQ(windowTextFirst(window, nullptr, 4), std::optional<int>(0));
+    EXPECT_EQ(windowTextFirst(nullptr, buffer, 4), std::optional<int>(0));
+    EXPECT_EQ(buffer[0], '\0') << "no window: an empty text";
+    buffer[0] = '#';
+    EXPECT_EQ(windowTextFirst(window, buffer, 1), std::nullopt);
+    EXPECT_EQ(buffer[0], '\0');
+
+    const MessageBoxTexts texts = messageBoxTexts(nullptr, "Fehler");
+    EXPECT_EQ(texts.text, "");
+    EXPECT_EQ(texts.caption, "Fehler");
+    std::string seen;
+    EXPECT_TRUE(messageBoxAnswered(texts, 0x10, [&](const std::string &text, const std::string &caption, unsigned type) {
+        seen = text + "|" + caption + "|" + std::to_string(type);
+        return true;
+    }));
+    EXPECT_EQ(seen, "|Fehler|16");
+    EXPECT_FALSE(messageBoxAnswered(texts, 0, nullptr));
+
+    const auto onlyMenu = [](const std::string &name) { return name == "Menu"; };
+    std::string reason = "unchanged";
+    EXPECT_TRUE(menuCarried("", onlyMenu, &reason));
+    EXPECT_TRUE(menuCarried("Menu", onlyMenu, &reason));
+    EXPECT_EQ(reason, "unchanged");
+    EXPECT_FALSE(menuCarried("Andere", onlyMenu, &reason));
+    EXPECT_EQ(reason, "the program has no menu \"Andere\"");
+    EXPECT_FALSE(menuCarried("Andere", onlyMenu, nullptr));
 }
 
 } // namespace

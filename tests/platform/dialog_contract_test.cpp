@@ -322,6 +322,24 @@ LResult quietWindowProc(Handle window, unsigned message, WParam wParam, LParam l
     return DefWindowProc(window, message, wParam, lParam);
 }
 
+// A class that names a menu the program does not carry is refused with the reason, and no window of it
+// can be made; the program's own menu registers.
+TEST_F(DialogContract, RegisterClassRefusesAMenuTheProgramDoesNotCarry)
+{
+    WndClass windowClass;
+    windowClass.className = "Varnholt ohne Menü";
+    windowClass.windowProc = quietWindowProc;
+    windowClass.menuName = "KeinMenue";
+    std::string reason;
+    EXPECT_FALSE(RegisterClass(windowClass, &reason));
+    EXPECT_EQ(reason, "the program has no menu \"KeinMenue\"");
+    EXPECT_EQ(CreateWindow("Varnholt ohne Menü", "x", WS_OVERLAPPEDWINDOW, 0, 0, 10, 10, nullptr), nullptr);
+    EXPECT_FALSE(RegisterClass(windowClass, nullptr)) << "without room for the reason";
+    windowClass.menuName = "Menu";
+    reason.clear();
+    EXPECT_TRUE(RegisterClass(windowClass, &reason)) << reason;
+}
+
 // The owner passed to DialogBox owns the dialog and takes no input while it runs; the template places
 // the dialog from the owner's client area, in dialog units (the client area on Windows, the window on
 // Qt: see backend_differences.h), and sizes its client area.

@@ -1,17 +1,19 @@
 // The dialogs' keyboard as the classic dialog manager gives it, on the program's own templates: Tab and
-// Shift+Tab in template order, the arrow keys within a WS_GROUP range (choosing automatic radio buttons),
-// Space, Enter and Esc. Written against the platform API and the test seam only, so that every backend
-// is held to the same keys.
+// Shift+Tab in template order, the arrow keys within a group (choosing automatic radio buttons), Space,
+// Enter and Esc. Written against the platform API and the test seam only, so that every backend is held
+// to the same keys.
 #include "platform/platform.h"
 #include "platform/backend_differences.h"
 #include "platform/recording_dialog.h"
 #include "platform/test_seam.h"
 #include "resources/resource_ids.h"
+#include "resources/win_styles.h"
 #include "wizard/wizard_driver.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -106,6 +108,41 @@ TEST_F(KeyboardTest, TabAndTheArrowKeysMoveTheFocusAndChooseWithinTheGroup)
           IDC_SECURITY_LEVEL_2, IDC_SECURITY_INTERNAL, IDC_SECURITY_LEVEL_2},
          {IDC_SECURITY_LEVEL_2},
          {IDC_SECURITY_LEVEL_2}},
+        {"Down keeps to the first group where its first control has no group flag", "FIREMODE",
+         {down, down, down},
+         {IDC_FIREMODE_SEMI, IDC_FIREMODE_SINGLE, IDC_FIREMODE_SEMI, IDC_FIREMODE_SINGLE},
+         {IDC_FIREMODE_SINGLE},
+         {IDC_FIREMODE_SINGLE, IDC_FIREMODE_SEMI, IDC_FIREMODE_SINGLE}},
+        {"Up wraps inside the first group past its texts", "AMMOFEATURES",
+         {up, up},
+         {IDC_AMMO_NO_CHANGE, IDC_AMMO_MORE, IDC_AMMO_LESS},
+         {IDC_AMMO_LESS},
+         {IDC_AMMO_MORE, IDC_AMMO_LESS}},
+        {"Up from the first caliber wraps past the frames and the prompt to OK, Down comes back", "CALHO",
+         {up, down},
+         {IDC_CALIBER_1, IDOK, IDC_CALIBER_1},
+         {IDC_CALIBER_1},
+         {IDC_CALIBER_1}},
+        {"so it does where the group opens at the prompt", "CALSN",
+         {up, down},
+         {IDC_CALIBER_1, IDOK, IDC_CALIBER_1},
+         {IDC_CALIBER_1},
+         {IDC_CALIBER_1}},
+        {"Up from the first radio button past the explanation to OK", "FIREMETHOD",
+         {up},
+         {IDC_METHOD_RECOIL, IDOK},
+         {},
+         {}},
+        {"Up from the first radio button to OK, not to the line", "AMMOFEED",
+         {up},
+         {IDC_FEED_STANDARD, IDOK},
+         {},
+         {}},
+        {"Down past the dividing line", "FINALWEPMODI",
+         {down, down, down},
+         {IDC_FINAL_SOTA, IDC_FINAL_NEARLY_SOTA, IDC_FINAL_FLOODED, IDC_FINAL_BRAND},
+         {IDC_FINAL_BRAND},
+         {IDC_FINAL_NEARLY_SOTA, IDC_FINAL_FLOODED, IDC_FINAL_BRAND}},
         {"the arrow keys move only the focus between check boxes", "FIREARMFEATURES",
          {down, down, up},
          {IDC_FIREARM_TOP, IDC_FIREARM_UNDER, IDC_FIREARM_BARREL, IDC_FIREARM_UNDER},
@@ -226,27 +263,90 @@ TEST_F(KeyboardTest, TheCaliberChosenByTheArrowKeysIsStored)
     }
 }
 
-// Up from the first caliber where the radio group shares its WS_GROUP range with the prompt, the frame
-// and OK (CALHO has no group flag at all; in CALSN the range opens at the prompt): where the focus lands
-// is the backend's own (see backend_differences.h); either way the arrow key chooses no caliber.
-TEST_F(KeyboardTest, UpFromTheFirstCaliberFollowsTheBackendsDialogManager)
+// The arrow keys in every template of the program, from each tab stop the Tab walk reaches: each Down
+// (then each Up) moves the focus to the next (previous) control of the focused control's group that can
+// show the focus, in template order and wrapping inside the group; a group begins at the first control
+// or at one with WS_GROUP. An edit keeps the keys for its cursor; an automatic radio button reached is
+// chosen.
+TEST_F(KeyboardTest, TheArrowKeysKeepToTheFocusedControlsGroupInEveryTemplate)
 {
-    const int landsOn = differences::upFromTheFirstCaliberLandsOn();
-    for (const char *templateName : {"CALHO", "CALSN"}) {
-        SCOPED_TRACE(templateName);
+    const std::set<std::string> focusRoles = {"push button", "check box", "radio button", "editable text"};
+    const std::vector<std::string> names = seam::dialogTemplateNames();
+    EXPECT_EQ(names.size(), 20u);
+    for (const std::string &name : names) {
+        SCOPED_TRACE(name);
         SetUp();
-        std::vector<int> focus;
-        std::vector<int> checked;
-        seam::expectDialog(templateName, [&](seam::DialogDriver &driver) {
-            focus.push_back(driver.focusedId());
-            driver.pressKey(Key::Up);
-            focus.push_back(driver.focusedId());
-            checked = checkedIds(driver);
+        const seam::TemplateView view = seam::dialogTemplate(name);
+        const std::size_t count = view.controls.size();
+        // The first control of the group of the control at index.
+        const auto groupStart = [&](std::size_t index) {
+            while (index > 0 && !(view.controls[index].style & WS_GROUP))
+                --index;
+            return index;
+        };
+        std::set<std::size_t> groupsReached;
+        std::set<std::size_t> groupsWithATabStop;
+        seam::expectDialog(name, [&](seam::DialogDriver &driver) {
+            const std::vector<seam::ControlView> controls = driver.controls();
+            ASSERT_EQ(controls.size(), count);
+            const auto showsFocus = [&](std::size_t index) { return focusRoles.count(controls[index].role) > 0; };
+            // The control with the focus, by its id among those that can show the focus.
+            const auto focused = [&]() {
+                for (std::size_t i = 0; i < count; ++i)
+                    if (showsFocus(i) && controls[i].id == driver.focusedId())
+                        return i;
+                return count;
+            };
+            std::size_t tabStops = 0;
+            for (std::size_t i = 0; i < count; ++i)
+                if (showsFocus(i) && (view.controls[i].style & WS_TABSTOP)) {
+                    ++tabStops;
+                    groupsWithATabStop.insert(groupStart(i));
+                }
+            for (std::size_t stop = 0; stop < tabStops; ++stop) {
+                std::size_t at = focused();
+                ASSERT_LT(at, count) << "no control of the dialog has the focus";
+                const std::size_t first = groupStart(at);
+                std::size_t end = first + 1;
+                while (end < count && !(view.controls[end].style & WS_GROUP))
+                    ++end;
+                groupsReached.insert(first);
+                std::size_t members = 0;
+                for (std::size_t i = first; i < end; ++i)
+                    members += showsFocus(i) ? 1 : 0;
+                for (const Press &press : {down, up}) {
+                    for (std::size_t step = 0; step < members; ++step) {
+                        std::size_t expected = at;
+                        if (controls[at].role != "editable text") {
+                            const std::size_t size = end - first;
+                            for (std::size_t k = 1; k < size; ++k) {
+                                const std::size_t next = first + (at - first + (press.key == Key::Up ? size - k : k)) % size;
+                                if (showsFocus(next)) {
+                                    expected = next;
+                                    break;
+                                }
+                            }
+                        }
+                        driver.pressKey(press.key);
+                        const std::size_t landed = focused();
+                        ASSERT_LT(landed, count) << (press.key == Key::Up ? "Up" : "Down") << " from " << controls[at].id
+                                                 << " put the focus on a control that cannot show it: id "
+                                                 << driver.focusedId();
+                        EXPECT_EQ(controls[landed].id, controls[expected].id)
+                            << (press.key == Key::Up ? "Up" : "Down") << " from " << controls[at].id;
+                        if (controls[landed].role == "radio button") {
+                            EXPECT_TRUE(driver.isChecked(controls[landed].id)) << "the radio button reached is chosen";
+                        }
+                        at = landed;
+                    }
+                }
+                driver.pressKey(Key::Tab);
+            }
             driver.pressEscape();
         });
-        DialogBox(templateName, nullptr, recording::dialogProc);
-        EXPECT_EQ(focus, (std::vector<int>{IDC_CALIBER_1, landsOn}));
-        EXPECT_EQ(checked, std::vector<int>{});
-        EXPECT_EQ(commands, std::vector<int>{IDCANCEL});
+        DialogBox(name.c_str(), nullptr, recording::dialogProc);
+        EXPECT_EQ(groupsReached, groupsWithATabStop) << "the Tab walk did not reach every group";
+        ASSERT_FALSE(commands.empty());
+        EXPECT_EQ(commands.back(), IDCANCEL);
     }
 }

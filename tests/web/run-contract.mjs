@@ -77,15 +77,26 @@ try {
   });
   const finished = new Promise(done => page.exposeFunction('vhTestsDone', code => done(code)));
   page.on('console', message => console.log(message.text()));
-  page.on('pageerror', error => console.log('page error: ' + error.message));
+  // A program that aborts, or a suite that stops answering, ends the run as a failure.
+  let stopped;
+  const stoppedEarly = new Promise(done => { stopped = done; });
+  page.on('pageerror', error => {
+    console.log('page error: ' + error.message);
+    if (/Aborted|RuntimeError|unreachable/.test(error.message))
+      stopped('abort');
+  });
+  const timer = setTimeout(() => stopped('timeout'), (Number(process.env.VARNHOLT_WEB_TEST_SECONDS) || 240) * 1000);
   const query = testArguments.map(argument => 'arg=' + encodeURIComponent(argument)).join('&');
   const { port } = server.address();
   await page.goto(`http://127.0.0.1:${port}/test.html${query ? '?' + query : ''}`);
   const crashed = new Promise(done => page.on('crash', () => done('crash')));
-  const code = await Promise.race([finished, crashed]);
+  const code = await Promise.race([finished, crashed, stoppedEarly]);
+  clearTimeout(timer);
   result = code === 0 ? 0 : 1;
+  const endings = { crash: 'The test page crashed.', abort: 'The program in the test page aborted.',
+    timeout: 'The test page did not finish in time.' };
   if (code !== 0)
-    console.log(code === 'crash' ? 'The test page crashed.' : 'Some tests failed.');
+    console.log(endings[code] || 'Some tests failed.');
 } finally {
   await browser.close();
   server.close();

@@ -120,10 +120,6 @@ TEST_F(WindowTest, RegistrationFailsWithAReasonWhenNoWindowCanBeShown)
         EXPECT_FALSE(RegisterClass(windowClass, &reason));
         EXPECT_NE(reason.find("DISPLAY"), std::string::npos) << reason;
     }
-    std::string reason;
-    windowClass.menuName = "NoSuchMenu";
-    EXPECT_FALSE(RegisterClass(windowClass, &reason));
-    EXPECT_EQ(reason, "the resource script has no menu \"NoSuchMenu\"");
     EXPECT_EQ(CreateWindow("Probe", "x", WS_OVERLAPPEDWINDOW, 0, 0, 10, 10, nullptr), nullptr);
 }
 

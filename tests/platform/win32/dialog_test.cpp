@@ -85,4 +85,44 @@ TEST_F(Win32DialogTest, RadioAndCheckClassesAreAutomaticWhateverTheirStyle)
     EXPECT_EQ(checkType, BS_AUTOCHECKBOX);
 }
 
+// Texts and "BorShade" frames and lines answer WM_GETDLGCODE as static controls do, so the dialog
+// manager never gives them the focus; the program's buttons take the plain arrow keys from it (and
+// move them by the shared rules), and leave it Tab and the arrows with Shift held.
+TEST_F(Win32DialogTest, TextsAndFramesAreStaticControlsAndButtonsTakeThePlainArrowKeys)
+{
+    std::vector<std::string> problems;
+    run("AMMOFEED", [&](seam::DialogDriver &d) {
+        HWND dialog = platform::hwnd(d.dialog);
+        for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+            wchar_t name[32] = {};
+            GetClassNameW(child, name, 32);
+            const std::string className = platform::utf8(name);
+            auto code = [child](UINT message, WPARAM key) {
+                MSG press{child, message, key, 1, 0, {0, 0}};
+                return SendMessageW(child, WM_GETDLGCODE, key, reinterpret_cast<LPARAM>(&press));
+            };
+            const LRESULT down = code(WM_KEYDOWN, VK_DOWN), tab = code(WM_KEYDOWN, VK_TAB);
+            const std::string where = className + " " + std::to_string(static_cast<short>(GetDlgCtrlID(child)));
+            if (className == "BorStatic" || className == "BorShade") {
+                if (down != DLGC_STATIC || tab != DLGC_STATIC)
+                    problems.push_back(where + ": " + std::to_string(down) + ", " + std::to_string(tab));
+            } else if (className.rfind("Bor", 0) == 0) {
+                if (!(down & DLGC_WANTARROWS) || (tab & DLGC_WANTARROWS) || !(down & DLGC_BUTTON))
+                    problems.push_back(where + ": " + std::to_string(down) + ", " + std::to_string(tab));
+                BYTE keys[256];
+                GetKeyboardState(keys);
+                const BYTE shift = keys[VK_SHIFT];
+                keys[VK_SHIFT] = 0x80;
+                SetKeyboardState(keys);
+                if (code(WM_KEYDOWN, VK_DOWN) & DLGC_WANTARROWS)
+                    problems.push_back(where + ": takes Shift+Down");
+                keys[VK_SHIFT] = shift;
+                SetKeyboardState(keys);
+            }
+        }
+        d.pressEscape();
+    });
+    EXPECT_EQ(problems, std::vector<std::string>{});
+}
+
 } // namespace

@@ -137,7 +137,7 @@ TEST_F(Win32WindowTest, ClosingTheWindowDestroysItAndEndsTheLoopWithItsCode)
 }
 
 // The program may register its class again once its windows are gone (the shell's tests start it many
-// times in one process); while a window of it lives, and for a menu the program lacks, registration fails.
+// times in one process); while a window of it lives, registration fails.
 TEST_F(Win32WindowTest, ARegistrationFailsWithItsReason)
 {
     WndClass again;
@@ -146,14 +146,6 @@ TEST_F(Win32WindowTest, ARegistrationFailsWithItsReason)
     std::string reason;
     EXPECT_FALSE(RegisterClass(again, &reason));
     EXPECT_FALSE(reason.empty());
-
-    WndClass noMenu;
-    noMenu.windowProc = recordingWindowProc;
-    noMenu.className = "Varnholt ohne Menü";
-    noMenu.menuName = "KeinMenue";
-    reason.clear();
-    EXPECT_FALSE(RegisterClass(noMenu, &reason));
-    EXPECT_NE(reason.find("KeinMenue"), std::string::npos) << reason;
 
     DestroyWindow(window);
     window = nullptr;
