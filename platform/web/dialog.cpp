@@ -34,7 +34,9 @@ std::vector<WindowObject *> &running()
     return dialogs;
 }
 
-EM_JS(void, pageBaseUnits, (int *x, int *y), {
+// The dialog font is measured once it is there (the page loads it beside the program).
+EM_ASYNC_JS(void, pageBaseUnits, (int *x, int *y), {
+    await VH.fontLoaded;
     const base = VH.baseUnits();
     HEAP32[x >> 2] = base[0];
     HEAP32[y >> 2] = base[1];

@@ -676,9 +676,14 @@ document.addEventListener('click', function () {
 });
 window.addEventListener('resize', function () { VH.fit(); });
 
+// The page's font loads while the program starts; the first dialog waits for it, since the dialog units
+// are measured in it.
+VH.fontLoaded = document.fonts && document.fonts.load ? document.fonts.load(VH.font).catch(function () {}) :
+  Promise.resolve();
+
 // The sheets the site's storage keeps stand in the program's folder before it starts (the keys are
 // "varnholt:" and the file's path, the values one character per byte; core/sheet_file_web.cpp writes
-// them). The dialog font is loaded first, since the dialog units are measured in it.
+// them).
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function () {
   // The site's folder: the help document beside the page is the site's own file of that name.
@@ -698,9 +703,5 @@ Module['preRun'].push(function () {
     }
   } catch (error) {
     // No storage in this window: the folder starts empty.
-  }
-  if (document.fonts && document.fonts.load) {
-    addRunDependency('font');
-    document.fonts.load(VH.font).catch(function () {}).then(function () { removeRunDependency('font'); });
   }
 });
