@@ -178,8 +178,9 @@ async function perform(page, s, by) {
   for (const choice of s.choose) {
     const what = `${choice.role} "${choice.name}" in "${s.caption}"`;
     const control = dialog.getByRole(choice.role, { name: choice.name, exact: true });
-    if ((await control.count()) !== 1)
-      abort(`${(await control.count())} of ${what}`);
+    const found = await control.count();
+    if (found !== 1)
+      abort(found === 0 ? `no ${what}` : `${found} controls are ${what}`);
     const before = await control.getAttribute("aria-checked");
     if (by === "keys") {
       await tabTo(page, control, what);
@@ -268,8 +269,8 @@ async function expectIdle(page) {
 // The scenarios
 
 // Debian's Firefox ESR, driven headless over WebDriver BiDi (playwright-core's "moz-" channels take a stock
-// Firefox): the program loads, its main window shows (a screenshot of it is kept), and one short
-// design by the keyboard gives the expected sheet. Left out, with a note, where Firefox ESR is missing.
+// Firefox): the program loads, its main window shows (a screenshot of it is kept), and one design by
+// the keyboard gives the expected sheet. Left out, with a note, where Firefox ESR is missing.
 const firefoxPath = "/usr/lib/firefox-esr/firefox-esr";
 
 async function firefoxLoads(folder) {
@@ -303,6 +304,8 @@ async function firefoxLoads(folder) {
       await choose(page, design.command, "keys");
       for (const s of design.steps)
         await perform(page, s, "keys");
+      // The download's bytes are not checked here: playwright-core hears of no download from a stock
+      // Firefox over BiDi. The editor's text is.
       await visible(editorWindow(page), `the editor "${editorTitle}"`);
       const text = await editorWindow(page).getByRole("textbox", { name: "waffe.txt", exact: true }).inputValue();
       expect(text === cp1252.decode(golden(design.name)).replace(/\r\n/g, "\n"),
@@ -348,6 +351,33 @@ async function main() {
       await page.goto(site.url);
       await expectMainWindow(page);
     });
+
+    // What makes the page a web application users can keep: chromium reads the manifest without an error
+    // and finds nothing that keeps the page from being installed (the driver's profile is a private one,
+    // which chromium names as the one obstacle), and the service worker has taken the page. The texts
+    // are drawn in the page's own font.
+    await run("installable web application", async () => {
+      expect(await page.evaluate(async () => {
+        await navigator.serviceWorker.ready;
+        return document.fonts.check("14px VarnholtSans") && [...document.fonts].some((f) => f.status === "loaded");
+      }), "the page's font is not loaded");
+      const cdp = await context.newCDPSession(page);
+      const manifest = await cdp.send("Page.getAppManifest");
+      expect(manifest.errors.length === 0, `the manifest has errors: ${JSON.stringify(manifest.errors)}`);
+      const data = JSON.parse(manifest.data || "{}");
+      expect(data.lang === "de" && /Varnholt/.test(data.name) && (data.icons || []).length === 2,
+             `the manifest reads ${manifest.data}`);
+      for (const icon of data.icons || []) {
+        const png = await (await page.request.get(new URL(icon.src, site.url).href)).body();
+        const size = `${png.readUInt32BE(16)}x${png.readUInt32BE(20)}`;
+        expect(png.subarray(1, 4).toString() === "PNG" && size === icon.sizes,
+               `the icon ${icon.src} is ${size}, the manifest says ${icon.sizes}`);
+      }
+      const { installabilityErrors } = await cdp.send("Page.getInstallabilityErrors");
+      const obstacles = installabilityErrors.map((e) => e.errorId).filter((id) => id !== "in-incognito");
+      expect(obstacles.length === 0, `chromium would not install the page: ${obstacles.join(", ")}`);
+      await cdp.detach();
+    }, reset);
 
     // Before the first design there is no sheet to show: a message box says so; no editor opens.
     await run("last sheet before any design", async () => {
