@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -86,7 +87,11 @@ TEST(DialogLook, TheProgramCarriesTheTwentyTemplates)
 
 TEST(DialogLook, EveryTemplateIsRenderedAndEveryTextFitsItsControl)
 {
-    const std::filesystem::path folder = std::filesystem::path(VARNHOLT_BINARY_DIR) / "dialogs";
+    // A run on another screen (VARNHOLT_EXPECT_AREA, see tests/CMakeLists.txt) keeps its pictures apart,
+    // so that runs side by side do not write over each other's.
+    const char *area = std::getenv("VARNHOLT_EXPECT_AREA");
+    const std::filesystem::path folder =
+        std::filesystem::path(VARNHOLT_BINARY_DIR) / (area && *area ? std::string("dialogs-") + area : std::string("dialogs"));
     std::filesystem::create_directories(folder);
     const std::vector<std::string> names = seam::dialogTemplateNames();
     ASSERT_FALSE(names.empty());

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,16 +32,20 @@ const char *const templateNames[] = {"CALHO", "CALLP", "FIREARMFEATURES", "FINAL
 
 // Every push button draws its label in one font, in every dialog and in the message boxes, and the label
 // stays inside the face with one horizontal dialog unit to spare on each side ("Abbrechen" beside "OK"
-// in the exit dialog).
+// in the exit dialog). A dialog drawn smaller to fit a small screen has smaller dialog units and draws
+// everything smaller with them, so the one font is that of each scale: dialogs of equal base units share
+// it, and the message boxes have that of the dialogs drawn at their own size (the largest units).
 TEST(ButtonFaces, LabelsFitTheirFacesWithRoomToSpareInOneFontForAllDialogsAndMessageBoxes)
 {
-    int font = 0;
+    std::map<int, int> fontAtUnits;   // the push-button font of the dialogs with that base unit
+    int units = 0;
     int spare = 0;
     auto check = [&](const seam::ControlView &control) {
         SCOPED_TRACE(control.name);
         ASSERT_GT(control.textWidth, 0);
         EXPECT_LE(control.textWidth + 2 * spare, control.rect.width);
         EXPECT_LE(control.textHeight, control.rect.height);
+        int &font = fontAtUnits[units];
         if (font == 0)
             font = control.fontHeight;
         EXPECT_EQ(control.fontHeight, font) << "push buttons differ in their font";
@@ -49,7 +54,8 @@ TEST(ButtonFaces, LabelsFitTheirFacesWithRoomToSpareInOneFontForAllDialogsAndMes
         SCOPED_TRACE(name);
         seam::reset();
         seam::expectDialog(name, [&](seam::DialogDriver &driver) {
-            spare = (driver.baseUnitX() + 3) / 4;
+            units = driver.baseUnitX();
+            spare = (units + 3) / 4;
             int buttons = 0;
             const std::vector<platform::common::Control> shown = seam::dialogTemplate(driver.templateName()).controls;
             const std::vector<seam::ControlView> controls = driver.controls();
@@ -65,7 +71,10 @@ TEST(ButtonFaces, LabelsFitTheirFacesWithRoomToSpareInOneFontForAllDialogsAndMes
         DialogBox(name, nullptr, recording::endOnOkOrCancel);
         EXPECT_TRUE(seam::unexpectedDialogs().empty());
     }
-    EXPECT_GT(font, 0);
+    ASSERT_FALSE(fontAtUnits.empty());
+    EXPECT_GT(fontAtUnits.rbegin()->second, 0);
+    units = fontAtUnits.rbegin()->first;
+    spare = (units + 3) / 4;
     SCOPED_TRACE("message box");
     const std::vector<seam::ControlView> boxButtons = seam::messageBoxButtons(nullptr);
     ASSERT_FALSE(boxButtons.empty());
