@@ -270,7 +270,6 @@ TEST_F(KeyboardTest, TheCaliberChosenByTheArrowKeysIsStored)
 // chosen.
 TEST_F(KeyboardTest, TheArrowKeysKeepToTheFocusedControlsGroupInEveryTemplate)
 {
-    const std::set<std::string> focusRoles = {"push button", "check box", "radio button", "editable text"};
     const std::vector<std::string> names = seam::dialogTemplateNames();
     EXPECT_EQ(names.size(), 20u);
     for (const std::string &name : names) {
@@ -289,7 +288,17 @@ TEST_F(KeyboardTest, TheArrowKeysKeepToTheFocusedControlsGroupInEveryTemplate)
         seam::expectDialog(name, [&](seam::DialogDriver &driver) {
             const std::vector<seam::ControlView> controls = driver.controls();
             ASSERT_EQ(controls.size(), count);
-            const auto showsFocus = [&](std::size_t index) { return focusRoles.count(controls[index].role) > 0; };
+            // By the template's kinds, not the roles read back: the system's accessibility need not know
+            // the template's own classes (see backend_differences.h).
+            const auto kind = [&](std::size_t index) {
+                return platform::common::controlKind(view.controls[index].className, view.controls[index].style);
+            };
+            const auto showsFocus = [&](std::size_t index) {
+                const platform::common::ControlKind k = kind(index);
+                return platform::common::isPushButton(k) || k == platform::common::ControlKind::CheckBox ||
+                       k == platform::common::ControlKind::ThreeStateCheckBox ||
+                       k == platform::common::ControlKind::RadioButton || k == platform::common::ControlKind::Edit;
+            };
             // The control with the focus, by its id among those that can show the focus.
             const auto focused = [&]() {
                 for (std::size_t i = 0; i < count; ++i)
@@ -317,7 +326,7 @@ TEST_F(KeyboardTest, TheArrowKeysKeepToTheFocusedControlsGroupInEveryTemplate)
                 for (const Press &press : {down, up}) {
                     for (std::size_t step = 0; step < members; ++step) {
                         std::size_t expected = at;
-                        if (controls[at].role != "editable text") {
+                        if (kind(at) != platform::common::ControlKind::Edit) {
                             const std::size_t size = end - first;
                             for (std::size_t k = 1; k < size; ++k) {
                                 const std::size_t next = first + (at - first + (press.key == Key::Up ? size - k : k)) % size;
@@ -334,7 +343,7 @@ TEST_F(KeyboardTest, TheArrowKeysKeepToTheFocusedControlsGroupInEveryTemplate)
                                                  << driver.focusedId();
                         EXPECT_EQ(controls[landed].id, controls[expected].id)
                             << (press.key == Key::Up ? "Up" : "Down") << " from " << controls[at].id;
-                        if (controls[landed].role == "radio button") {
+                        if (kind(landed) == platform::common::ControlKind::RadioButton) {
                             EXPECT_TRUE(driver.isChecked(controls[landed].id)) << "the radio button reached is chosen";
                         }
                         at = landed;
