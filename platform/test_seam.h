@@ -3,7 +3,7 @@
 // layer that only tests make. Linked into the test runner only.
 #pragma once
 
-#include "platform/common/controls.h"
+#include "platform/common/control_rules.h"
 #include "platform/platform.h"
 
 #include <climits>

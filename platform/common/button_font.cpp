@@ -1,7 +1,7 @@
 // The push buttons' one text size (see button_font.h).
 #include "platform/common/button_font.h"
 
-#include "platform/common/controls.h"
+#include "platform/common/control_rules.h"
 
 namespace platform::common {
 

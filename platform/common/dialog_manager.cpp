@@ -2,7 +2,7 @@
 // keys, the default button, Enter and Esc, the first focus and BM_SETCHECK (see dialog_manager.h).
 #include "platform/common/dialog_manager.h"
 
-#include "platform/common/controls.h"
+#include "platform/common/control_rules.h"
 #include "resources/resource_ids.h"
 #include "resources/win_styles.h"
 

@@ -4,7 +4,7 @@
 // for every backend that builds its own accessibility tree. Plain C++: no Qt, no <windows.h>.
 #pragma once
 
-#include "platform/common/controls.h"
+#include "platform/common/control_rules.h"
 
 #include <cstddef>
 #include <vector>

@@ -1,5 +1,5 @@
 // The help document as the desktop's opener takes it: a file: URL built from the path's bytes (defined in
-// process.cpp). A header without Qt, so that the backend's tests call it on its own.
+// openers.cpp). A header without Qt, so that the backend's tests call it on its own.
 #pragma once
 
 #include <string>

@@ -15,7 +15,7 @@
 
 #include "platform/common/button_font.h"
 #include "platform/qt/caption_bar.h"
-#include "platform/common/controls.h"
+#include "platform/common/control_rules.h"
 #include "platform/common/dialog_manager.h"
 #include "platform/common/hooks.h"
 #include "platform/platform.h"

@@ -10,7 +10,7 @@
 // the download and the new tab of the help.
 #pragma once
 
-#include "platform/common/controls.h"
+#include "platform/common/control_rules.h"
 #include "platform/platform.h"
 #include "platform/test_seam.h"
 #include "rcscript/resource_script.h"

@@ -21,7 +21,7 @@
 #define PostQuitMessage layerPostQuitMessage
 #define GetFocus layerGetFocus
 #include "platform/common/button_font.h"
-#include "platform/common/controls.h"
+#include "platform/common/control_rules.h"
 #include "platform/common/dialog_manager.h"
 #include "platform/common/hooks.h"
 #include "platform/platform.h"

@@ -3,7 +3,7 @@
 // GetWindowText's code page 1252 copy, the first steps of the calls and a message broken into lines.
 // Plain rules, tested once; the contract tests hold both backends to them on the script's own templates.
 #include "platform/common/call_checks.h"
-#include "platform/common/controls.h"
+#include "platform/common/control_rules.h"
 #include "platform/common/text_lines.h"
 #include "resources/resource_ids.h"
 #include "resources/win_styles.h"

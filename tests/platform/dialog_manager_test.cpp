@@ -3,7 +3,7 @@
 // rule's edges. keyboard_test.cpp holds every backend to them with real keys on the program's templates.
 #include "platform/common/dialog_manager.h"
 
-#include "platform/common/controls.h"
+#include "platform/common/control_rules.h"
 #include "resources/resource_ids.h"
 #include "resources/win_styles.h"
 

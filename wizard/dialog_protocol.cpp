@@ -1,4 +1,4 @@
-// wizard/controls.cpp: what every wizard dialog shares, the OK/Cancel protocol and the two helpers that
+// What every wizard dialog shares: the OK/Cancel protocol and the two helpers that
 // read a dialog's controls when OK is pressed (the check state of a button, a number from an edit field).
 #include "wizard/wizard.h"
 

@@ -1,7 +1,6 @@
-// Outside programs and the program's own places on Windows: the editor (notepad.exe of the Windows
-// directory) started with CreateProcessW and a command line that CommandLineToArgvW reads back as exactly
-// its arguments (never through cmd.exe), the help opened with ShellExecuteW, and the folders by the W
-// functions. Paths stay UTF-16 in here, so
+// Outside programs on Windows: the editor (notepad.exe of the Windows directory) started with
+// CreateProcessW and a command line that CommandLineToArgvW reads back as exactly its arguments (never
+// through cmd.exe), and the help opened with ShellExecuteW. Paths stay UTF-16 in here, so
 // "C:\Users\Jürgen\Spiele" or a name with "&", "%", "^" or blanks needs nothing special.
 #include "platform/win32/win32_api.h"
 
@@ -73,21 +72,6 @@ bool platform::startProgram(const std::wstring &program, const std::vector<std::
     return true;
 }
 
-std::wstring platform::windowsDirectory()
-{
-    if (!windowsDirectoryInPlace().empty())
-        return wide(windowsDirectoryInPlace());
-    std::vector<wchar_t> buffer(MAX_PATH);
-    for (;;) {
-        const UINT length = GetWindowsDirectoryW(buffer.data(), static_cast<UINT>(buffer.size()));
-        if (length == 0)
-            return std::wstring();
-        if (length < buffer.size())
-            return std::wstring(buffer.data(), length);
-        buffer.resize(length + 1);
-    }
-}
-
 using platform::wide;
 
 bool OpenInTextEditor(Handle, const std::filesystem::path &path, OpenFailed, std::string *reason)
@@ -96,40 +80,6 @@ bool OpenInTextEditor(Handle, const std::filesystem::path &path, OpenFailed, std
     // its own failures once it runs.
     const std::filesystem::path editor = std::filesystem::path(platform::windowsDirectory()) / L"notepad.exe";
     return platform::startProgram(editor.native(), {path.native()}, reason);
-}
-
-std::filesystem::path GetCurrentDirectory()
-{
-    std::vector<wchar_t> buffer(MAX_PATH);
-    for (;;) {
-        const DWORD length = GetCurrentDirectoryW(static_cast<DWORD>(buffer.size()), buffer.data());
-        if (length == 0)
-            return std::filesystem::path();
-        if (length < buffer.size())
-            return std::filesystem::path(std::wstring(buffer.data(), length));
-        buffer.resize(length + 1);
-    }
-}
-
-std::filesystem::path GetProgramDirectory()
-{
-    std::vector<wchar_t> buffer(MAX_PATH);
-    DWORD length = 0;
-    for (;;) {
-        length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-        if (length == 0)
-            return GetCurrentDirectory();
-        if (length < buffer.size())
-            break;
-        buffer.resize(buffer.size() * 2);
-    }
-    std::wstring path(buffer.data(), length);
-    const std::size_t slash = path.find_last_of(L"\\/");
-    if (slash == std::wstring::npos)
-        return GetCurrentDirectory();
-    // The root of a drive keeps its backslash ("C:\").
-    path.resize(slash > 0 && path[slash - 1] == L':' ? slash + 1 : slash);
-    return std::filesystem::path(path);
 }
 
 bool OpenHelpDocument(Handle owner, const std::filesystem::path &document, const std::string &, OpenFailed,

@@ -1,7 +1,7 @@
-// Outside programs and the program's own places on POSIX systems: the text editor and the help opened
-// through the desktop's opener (xdg-open; open on macOS), started with an argument list and never through
-// a shell, its end noticed from the event loop; and the folders. Paths stay the system's bytes in here,
-// so a folder name that is no UTF-8 reaches the opener as it stands.
+// Outside programs on POSIX systems: the text editor and the help opened through the desktop's opener
+// (xdg-open; open on macOS), started with an argument list and never through a shell, its end noticed
+// from the event loop. Paths stay the system's bytes in here, so a folder name that is no UTF-8 reaches
+// the opener as it stands.
 #include "platform/qt/file_url.h"
 #include "platform/qt/platform_p.h"
 
@@ -141,23 +141,4 @@ bool OpenHelpDocument(Handle owner, const std::filesystem::path &document, const
 #else
     return platform::startOpener("xdg-open", {url}, owner, document, failed, reason);
 #endif
-}
-
-std::filesystem::path GetCurrentDirectory()
-{
-    std::error_code error;
-    std::filesystem::path current = std::filesystem::current_path(error);
-    return error ? std::filesystem::path() : current;
-}
-
-std::filesystem::path GetProgramDirectory()
-{
-    // The running program file as the system names it, where the system says so (Linux).
-    std::error_code error;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error)
-        return self.parent_path();
-    if (QCoreApplication::instance())
-        return std::filesystem::path(QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString());
-    return GetCurrentDirectory();
 }

@@ -1,5 +1,5 @@
-// The rules both backends apply alike to dialog controls and window texts (see controls.h).
-#include "platform/common/controls.h"
+// The rules both backends apply alike to dialog controls and window texts (see control_rules.h).
+#include "platform/common/control_rules.h"
 
 #include "core/cp1252.h"
 #include "resources/resource_ids.h"
