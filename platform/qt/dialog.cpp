@@ -21,7 +21,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpression>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPainter>
@@ -408,7 +407,9 @@ void TemplateDialog::buildControl(const ControlTemplate &control, QSize base)
         // break stays. Typing gives no line break, so one found after an edit came in with what was just
         // inserted, which ends at the cursor.
         QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &text) {
-            const qsizetype cut = text.indexOf(QRegularExpression(QStringLiteral("[\\r\\n]")));
+            const auto lineBreak =
+                std::find_if(text.begin(), text.end(), [](QChar c) { return c == u'\r' || c == u'\n'; });
+            const qsizetype cut = lineBreak == text.end() ? -1 : lineBreak - text.begin();
             const int end = edit->cursorPosition();
             if (cut < 0 || cut >= end)
                 return;
