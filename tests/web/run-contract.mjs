@@ -38,21 +38,59 @@ try {
   const pictures = join(folder, 'dialogs');
   mkdirSync(pictures, { recursive: true });
 
-  // Roles, names and the names given by a related label, from the browser's accessibility tree, for each
-  // element the selector finds, in document order.
+  // The name of the group an accessibility node lies in: its nearest ancestor of the grouping role, or
+  // the dialog's name where it lies in none (nodes holds the node and its ancestors).
+  function contextOf(node, nodes) {
+    const byId = new Map(nodes.map(n => [n.nodeId, n]));
+    for (let at = byId.get(node.parentId); at; at = byId.get(at.parentId)) {
+      const role = at.role ? at.role.value : '';
+      if (role === 'group' || role === 'dialog' || role === 'alertdialog')
+        return at.name ? String(at.name.value ?? '') : '';
+    }
+    return '';
+  }
+
+  // The node of that DOM node with its ancestors.
+  async function withAncestors(backendNodeId) {
+    const { nodes } = await cdp.send('Accessibility.getPartialAXTree', { backendNodeId, fetchRelatives: true });
+    return { node: nodes.find(n => n.backendDOMNodeId === backendNodeId) || {}, nodes };
+  }
+
+  function row(node, nodes) {
+    const name = node.name ? String(node.name.value ?? '') : '';
+    const related = (node.name && node.name.sources || []).find(source =>
+      source.type === 'relatedElement' && source.value && source.value.value);
+    return [node.role ? node.role.value : '', name, related ? related.value.value : '', contextOf(node, nodes)]
+      .join('\x1f');
+  }
+
+  // Roles, names, the names given by a related label and the group each lies in, from the browser's
+  // accessibility tree, for each element the selector finds, in document order.
   async function accessibility(selector, field) {
     const { root } = await cdp.send('DOM.getDocument', { depth: 0 });
     const { nodeIds } = await cdp.send('DOM.querySelectorAll', { nodeId: root.nodeId, selector });
     const rows = [];
     for (const nodeId of nodeIds) {
-      const { nodes } = await cdp.send('Accessibility.getPartialAXTree', { nodeId, fetchRelatives: false });
-      const node = nodes[0] || {};
-      const name = node.name ? String(node.name.value ?? '') : '';
+      const { node: element } = await cdp.send('DOM.describeNode', { nodeId });
+      const { node, nodes } = await withAncestors(element.backendNodeId);
       if (field === 'name')
-        return name;
-      const related = (node.name && node.name.sources || []).find(source =>
-        source.type === 'relatedElement' && source.value && source.value.value);
-      rows.push([node.role ? node.role.value : '', name, related ? related.value.value : ''].join('\x1f'));
+        return node.name ? String(node.name.value ?? '') : '';
+      rows.push(row(node, nodes));
+    }
+    return rows.join('\x1e');
+  }
+
+  // The objects of the grouping role in the accessibility tree below what the selector finds.
+  async function groups(selector) {
+    const { root } = await cdp.send('DOM.getDocument', { depth: 0 });
+    const { nodeId } = await cdp.send('DOM.querySelector', { nodeId: root.nodeId, selector });
+    if (!nodeId)
+      return '';
+    const { nodes: found } = await cdp.send('Accessibility.queryAXTree', { nodeId, role: 'group' });
+    const rows = [];
+    for (const group of found.filter(n => !n.ignored && n.backendDOMNodeId !== undefined)) {
+      const { node, nodes } = await withAncestors(group.backendDOMNodeId);
+      rows.push(row(node, nodes));
     }
     return rows.join('\x1e');
   }
@@ -64,6 +102,7 @@ try {
     case 'type': await page.keyboard.type(request.text); return '';
     case 'paste': await page.keyboard.insertText(request.text); return '';
     case 'accessibility': return accessibility(request.selector, request.field);
+    case 'groups': return groups(request.selector);
     case 'screenshot': {
       const element = await page.$(request.selector);
       if (!element)
