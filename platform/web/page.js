@@ -401,6 +401,17 @@ var VH = {
       element.type = 'text';
       element.spellcheck = false;
       element.autocomplete = 'off';
+      // A one-line edit takes of a pasted text only what comes before its first line break (the
+      // browser would make the breaks blanks).
+      element.addEventListener('beforeinput', function (event) {
+        var text = typeof event.data === 'string' ? event.data :
+          event.dataTransfer ? event.dataTransfer.getData('text/plain') : '';
+        var cut = text ? text.search(/[\r\n]/) : -1;
+        if (cut < 0)
+          return;
+        event.preventDefault();
+        element.setRangeText(text.substring(0, cut), element.selectionStart, element.selectionEnd, 'end');
+      });
       break;
     case 5: // text
       element = document.createElement('label');
