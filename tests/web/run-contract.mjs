@@ -4,6 +4,9 @@
 // clicks and key presses, the accessibility tree, screenshots.
 //
 //   node tests/web/run-contract.mjs <folder with test.html> [GoogleTest arguments...]
+//
+// VARNHOLT_WEB_SCREEN=WIDTHxHEIGHT runs it in a viewport of that size (1280x960 otherwise); the page then
+// finds VARNHOLT_EXPECT_AREA set to it, and the dialogs' pictures go to dialogs-WIDTHxHEIGHT/.
 import { chromium } from 'playwright-core';
 import { createReadStream, existsSync, mkdirSync, statSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
@@ -31,11 +34,13 @@ const browser = await chromium.launch({ executablePath: process.env.CHROMIUM || 
   args: asRoot ? ['--no-sandbox'] : [] });
 let result = 1;
 try {
-  const page = await browser.newPage({ viewport: { width: 1280, height: 960 } });
+  const screen = process.env.VARNHOLT_WEB_SCREEN || '';
+  const [width, height] = (screen || '1280x960').split('x').map(Number);
+  const page = await browser.newPage({ viewport: { width, height } });
   const cdp = await page.context().newCDPSession(page);
   await cdp.send('DOM.enable');
   await cdp.send('Accessibility.enable');
-  const pictures = join(folder, 'dialogs');
+  const pictures = join(folder, screen ? 'dialogs-' + screen : 'dialogs');
   mkdirSync(pictures, { recursive: true });
 
   // The name of the group an accessibility node lies in: its nearest ancestor of the grouping role, or
@@ -125,7 +130,8 @@ try {
       stopped('abort');
   });
   const timer = setTimeout(() => stopped('timeout'), (Number(process.env.VARNHOLT_WEB_TEST_SECONDS) || 240) * 1000);
-  const query = testArguments.map(argument => 'arg=' + encodeURIComponent(argument)).join('&');
+  const query = testArguments.map(argument => 'arg=' + encodeURIComponent(argument))
+    .concat(screen ? ['env=' + encodeURIComponent('VARNHOLT_EXPECT_AREA=' + screen)] : []).join('&');
   const { port } = server.address();
   await page.goto(`http://127.0.0.1:${port}/test.html${query ? '?' + query : ''}`);
   const crashed = new Promise(done => page.on('crash', () => done('crash')));
