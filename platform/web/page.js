@@ -291,12 +291,11 @@ var VH = {
   },
 
   // The page's screen, where the windows are kept: the viewport, and no narrower than a small desktop's
-  // screen, since a narrow one shows the whole page scaled down (then as high as the viewport is at that
-  // scale). A dialog higher than it is drawn smaller.
+  // screen, since a narrow one shows the whole page scaled down (which never makes a window higher than
+  // the viewport). A dialog higher than it is drawn smaller.
   screenArea: function () {
     var root = document.documentElement;
-    var width = Math.max(root.clientWidth, 800);
-    return [0, 0, width, Math.floor(root.clientHeight * width / Math.max(root.clientWidth, 1))];
+    return [0, 0, Math.max(root.clientWidth, 800), root.clientHeight];
   },
 
   // The windows fit the viewport: on a narrow screen the whole page is scaled down until the widest
