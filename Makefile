@@ -112,8 +112,8 @@ run-web: web
 web-package: web
 	cmake --build --preset web --target web_package
 
-# The platform layer's contract suite inside the page in headless Chromium, then the page's own
-# end-to-end driver where there is one.
+# The platform layer's contract suite inside the page in headless Chromium, the placement tests once more
+# on a small screen, where dialogs are drawn smaller, then the page's own end-to-end driver.
 test-web: web
 	@scripts/install-deps.sh --only $(WEB_TEST_PACKAGES)
 	@command -v npm >/dev/null || scripts/install-deps.sh --only npm
@@ -121,6 +121,8 @@ test-web: web
 	cmake --preset web-test
 	cmake --build --preset web-test -j $(JOBS)
 	node tests/web/run-contract.mjs build/web-test
+	VARNHOLT_WEB_SCREEN=800x400 node tests/web/run-contract.mjs build/web-test \
+	  '--gtest_filter=ScreenPlacement.*:ButtonFaces.*:DialogLook.EveryTemplateIsRenderedAndEveryTextFitsItsControl'
 	if [ -f tests/web/e2e.mjs ]; then node tests/web/e2e.mjs build/web; fi
 
 # The browser edition's benchmarks, measured in one run in headless chromium: the main window's start-up

@@ -4,8 +4,12 @@
 // read a dialog (GetDlgItem, SendMessage, GetWindowText) and the message box.
 #include "platform/web/web_p.h"
 
+#include "platform/common/button_font.h"
 #include "platform/common/call_checks.h"
 #include "platform/common/dialog_manager.h"
+#include "platform/common/groups.h"
+#include "platform/common/screen_fit.h"
+#include "platform/common/title_bar.h"
 #include "resources/win_styles.h"
 
 #include <emscripten.h>
@@ -16,6 +20,15 @@
 #include <vector>
 
 using platform::common::ControlKind;
+
+// The page's screen [x, y, width, height] (window.cpp's, where the main windows are kept on it).
+extern "C" void pageScreenArea(int *out);
+
+// Check boxes of both kinds and radio buttons: the controls BM_GETCHECK and BM_SETCHECK answer for.
+static bool hasCheckMark(ControlKind kind)
+{
+    return kind == ControlKind::CheckBox || kind == ControlKind::ThreeStateCheckBox || kind == ControlKind::RadioButton;
+}
 
 namespace platform::web {
 
@@ -35,28 +48,38 @@ std::vector<WindowObject *> &running()
 }
 
 // The dialog font is measured once it is there (the page loads it beside the program).
-EM_ASYNC_JS(void, pageBaseUnits, (int *x, int *y), {
-    await VH.fontLoaded;
-    const base = VH.baseUnits();
+EM_ASYNC_JS(void, pageFontLoaded, (), { await VH.fontLoaded; });
+EM_JS(void, pageBaseUnits, (int size, int *x, int *y), {
+    const base = VH.baseUnits(size);
     HEAP32[x >> 2] = base[0];
     HEAP32[y >> 2] = base[1];
 });
-EM_JS(void, pageDialog, (Handle handle, Handle owner, const char *caption, int hasCaption, const char *name, int x,
-                         int y, int width, int height), {
-    VH.dialog(handle, owner, UTF8ToString(caption), hasCaption, UTF8ToString(name), x, y, width, height);
+EM_JS(int, pageLabelWidth, (int size, const char *label), { return VH.labelWidth(size, UTF8ToString(label)); });
+EM_JS(int, pageButtonBevel, (), { return VH.buttonBevel(); });
+EM_JS(void, pageDialog, (Handle handle, Handle owner, const char *caption, int hasCaption, int closeBox,
+                         const char *name), {
+    VH.dialog(handle, owner, UTF8ToString(caption), hasCaption, closeBox, UTF8ToString(name));
+});
+EM_JS(void, pageFrameExtras, (Handle handle, int *extras), {
+    const e = VH.frameExtras(handle);
+    HEAP32[extras >> 2] = e[0];
+    HEAP32[(extras >> 2) + 1] = e[1];
+});
+EM_JS(void, pagePlaceDialog, (Handle handle, int x, int y, int width, int height, int fontSize), {
+    VH.placeDialog(handle, x, y, width, height, fontSize);
 });
 EM_JS(void, pageControl, (Handle dialog, Handle handle, int kind, int id, const char *text, int x, int y, int width,
                           int height, int flags, const char *name), {
     VH.control(dialog, handle, kind, id, UTF8ToString(text), x, y, width, height, flags, UTF8ToString(name));
 });
-EM_JS(void, pageGroup, (Handle frame, Handle *members, int count), {
+EM_JS(void, pageGroup, (Handle dialog, int index, int parent, const char *name, Handle *members, int count), {
     const handles = [];
     for (let i = 0; i < count; ++i)
         handles.push(HEAP32[(members >> 2) + i]);
-    VH.groupControls(frame, handles);
+    VH.group(dialog, index, parent, UTF8ToString(name), handles);
 });
 EM_JS(void, pageLabel, (Handle edit, Handle text), { VH.label(edit, text); });
-EM_JS(void, pageFitButtons, (Handle dialog), { VH.fitButtons(dialog); });
+EM_JS(void, pageButtonFont, (Handle dialog, int size), { VH.buttonFont(dialog, size); });
 EM_JS(void, pageSetCheck, (Handle handle, int state), { VH.setCheck(handle, state); });
 EM_JS(void, pageFocus, (Handle handle), { VH.focus(handle); });
 EM_JS(Handle, pageFocused, (), { return VH.focused(); });
@@ -69,8 +92,8 @@ EM_JS(char *, pageEditText, (Handle handle), {
     stringToUTF8(text, buffer, size);
     return buffer;
 });
-EM_ASYNC_JS(int, pageMessageBox, (const char *text, const char *caption, unsigned type), {
-    return await VH.messageBox(UTF8ToString(text), UTF8ToString(caption), type);
+EM_ASYNC_JS(int, pageMessageBox, (const char *text, const char *caption, unsigned type, int buttonSize), {
+    return await VH.messageBox(UTF8ToString(text), UTF8ToString(caption), type, buttonSize);
 });
 
 int mulDiv(int a, int b, int c) { return (a * b + c / 2) / c; }
@@ -100,27 +123,34 @@ std::vector<common::Control> commonControls(const DialogTemplate &dialogTemplate
     return controls;
 }
 
-// The text that heads a frame: the topmost text inside it, "" for none.
-std::string frameHeading(const std::vector<common::Control> &controls, std::size_t frame,
-                         std::vector<std::size_t> &inside)
+// The size of the dialog font (in pixels) a dialog is drawn in: the standard 14, or smaller where its
+// whole frame would not fit the page's screen at it.
+constexpr int standardFontSize = 14;
+
+int fittingDialogFontSize(const DialogTemplate &t, Handle dialog)
 {
-    const common::Control &f = controls[frame];
-    std::string heading;
-    int top = f.y + f.height;
-    for (std::size_t i = 0; i < controls.size(); ++i) {
-        const common::Control &c = controls[i];
-        if (i == frame || c.x < f.x || c.y < f.y || c.x + c.width > f.x + f.width || c.y + c.height > f.y + f.height)
-            continue;
-        const ControlKind kind = common::controlKind(c.className, c.style);
-        if (common::isFrameOrLine(kind))
-            continue;
-        inside.push_back(i);
-        if (kind == ControlKind::Static && !c.text.empty() && c.y < top) {
-            top = c.y;
-            heading = common::withoutAccessKeys(c.text);
-        }
-    }
-    return heading;
+    int extras[2] = {0, 0};
+    pageFrameExtras(dialog, extras);
+    int area[4] = {0, 0, 0, 0};
+    pageScreenArea(area);
+    return fittingFontSize(standardFontSize, 6, ScreenRect{area[0], area[1], area[2], area[3]}, [&](int size) {
+        int bx = 0, by = 0;
+        pageBaseUnits(size, &bx, &by);
+        return ScreenSize{mulDiv(t.width, bx, 4) + extras[0], mulDiv(t.height, by, 8) + extras[1]};
+    });
+}
+
+// The one size every push button draws its label in, in the dialogs drawn at this font size and (at the
+// standard size) in the message boxes: the shared rule over the standard faces and the dialog's own,
+// with the bevel and one horizontal dialog unit free on each side.
+int pushButtonSize(int fontSize, int baseX, std::vector<common::ButtonFace> faces = {})
+{
+    std::vector<common::ButtonFace> all = common::standardButtonFaces(mulDiv(common::standardButtonWidth, baseX, 4));
+    all.insert(all.end(), faces.begin(), faces.end());
+    const int spare = pageButtonBevel() + (baseX + 3) / 4;
+    return common::pushButtonTextSize(fontSize, all, spare, [](int size, std::string_view label) {
+        return pageLabelWidth(size, std::string(label).c_str());
+    });
 }
 
 std::vector<common::DialogItem> itemsOf(const WindowObject &dialog)
@@ -184,7 +214,7 @@ void click(WindowObject &dialog, Handle control)
             setCheckState(dialog.controls[other], 0);
         setCheckState(control, 1);
     }
-    const bool button = common::isPushButton(kind) || common::isCheckBox(kind) || kind == ControlKind::RadioButton;
+    const bool button = common::isPushButton(kind) || hasCheckMark(kind);
     if (button || kind == ControlKind::Edit)
         pageFocus(control);
     if (button)
@@ -228,17 +258,22 @@ void key(WindowObject &dialog, Handle focusedWindow, int pressed, int modifiers)
         command(dialog, answer.command);
 }
 
-// Builds the dialog's elements: the window, then the controls in template order, placed in dialog units.
+// Builds the dialog's elements: the window, in the font size at which it fits the screen, then the
+// controls in template order, placed in dialog units, and the groups a screen reader speaks them in.
 void build(WindowObject &dialog)
 {
     const DialogTemplate &t = *dialog.dialogTemplate;
-    pageBaseUnits(&dialog.baseX, &dialog.baseY);
-    const int bx = dialog.baseX, by = dialog.baseY;
+    pageFontLoaded();
     const std::vector<common::Control> controls = commonControls(t);
     const std::string caption = t.caption.empty() ? common::nameWithoutCaption(controls) : t.caption;
-    const bool hasCaption = (t.style & WS_CAPTION) == WS_CAPTION || !t.caption.empty();
-    pageDialog(&dialog, dialog.owner, caption.c_str(), hasCaption, t.name.c_str(), mulDiv(t.x, bx, 4), mulDiv(t.y, by, 8),
-               mulDiv(t.width, bx, 4), mulDiv(t.height, by, 8));
+    const common::TitleBar bar = common::dialogTitleBar(t.style, !t.caption.empty());
+    pageDialog(&dialog, dialog.owner, caption.c_str(), bar.caption, bar.close, t.name.c_str());
+    const int fontSize = fittingDialogFontSize(t, &dialog);
+    pageBaseUnits(fontSize, &dialog.baseX, &dialog.baseY);
+    const int bx = dialog.baseX, by = dialog.baseY;
+    pagePlaceDialog(&dialog, mulDiv(t.x, bx, 4), mulDiv(t.y, by, 8), mulDiv(t.width, bx, 4), mulDiv(t.height, by, 8),
+                    fontSize);
+    std::vector<common::ButtonFace> faces;
     for (std::size_t i = 0; i < t.controls.size(); ++i) {
         const ControlTemplate &c = t.controls[i];
         auto object = std::make_unique<WindowObject>();
@@ -252,15 +287,14 @@ void build(WindowObject &dialog)
         const char *face = common::standardFace(c.className, c.style, c.id);
         const std::string text = face ? std::string(face) : c.text;
         std::string name = common::withoutAccessKeys(text);
-        std::vector<std::size_t> inside;   // what a frame surrounds; its members are named below
         if (object->kind == ControlKind::Edit) {
             const std::optional<std::size_t> label = common::editLabel(controls, i);
             name = label ? common::withoutAccessKeys(controls[*label].text) : "";
-        } else if (object->kind == ControlKind::Frame) {
-            name = frameHeading(controls, i, inside);
         } else if (common::isFrameOrLine(object->kind)) {
             name.clear();
         }
+        if (common::isPushButton(object->kind))
+            faces.push_back(common::ButtonFace{mulDiv(c.width, bx, 4), text});
         int flags = 0;
         if (object->kind == ControlKind::DefaultPushButton)
             flags |= 1;
@@ -280,19 +314,17 @@ void build(WindowObject &dialog)
         if (dialog.controls[i]->kind == ControlKind::Edit)
             if (const std::optional<std::size_t> label = common::editLabel(controls, i))
                 pageLabel(dialog.controls[i], dialog.controls[*label]);
-    // The frames that have a heading hold the controls they surround, for screen readers.
-    for (std::size_t i = 0; i < t.controls.size(); ++i) {
-        if (dialog.controls[i]->kind != ControlKind::Frame)
-            continue;
-        std::vector<std::size_t> inside;
-        if (frameHeading(controls, i, inside).empty())
-            continue;
+    const std::vector<common::ControlGroup> groups = common::controlGroups(controls);
+    for (std::size_t g = 0; g < groups.size(); ++g) {
         std::vector<Handle> members;
-        for (std::size_t at : inside)
+        for (std::size_t at : groups[g].members)
             members.push_back(dialog.controls[at]);
-        pageGroup(dialog.controls[i], members.data(), static_cast<int>(members.size()));
+        pageGroup(&dialog, static_cast<int>(g), groups[g].parent,
+                  common::withoutAccessKeys(controls[groups[g].heading].text).c_str(), members.data(),
+                  static_cast<int>(members.size()));
     }
-    pageFitButtons(&dialog);
+    if (!faces.empty())
+        pageButtonFont(&dialog, pushButtonSize(fontSize, bx, faces));
 }
 
 void destroy(WindowObject &dialog)
@@ -305,12 +337,6 @@ void destroy(WindowObject &dialog)
 }
 
 } // namespace
-
-Hooks &hooks()
-{
-    static Hooks instance;
-    return instance;
-}
 
 bool underTest() { return static_cast<bool>(hooks().dialogShown); }
 
@@ -393,8 +419,8 @@ int DialogBox(const char *templateName, Handle owner, DialogProc procedure)
     }
     if (!dialog.ended) {
         dialog.visible = true;
-        if (hooks().dialogShown)
-            hooks().dialogShown(dialog);
+        if (platform::hooks().dialogShown)
+            platform::hooks().dialogShown(&dialog);
         PageEvent event;
         while (!dialog.ended && nextEvent(event, true))
             handleEvent(event);
@@ -430,7 +456,7 @@ Handle GetDlgItem(Handle dialog, int id)
 
 LResult SendMessage(Handle window, unsigned message, WParam wParam, LParam lParam)
 {
-    if (const auto first = common::sendMessageFirst(window, message, wParam, lParam, hooks().sendMessage))
+    if (const auto first = common::sendMessageFirst(window, message, wParam, lParam, platform::hooks().sendMessage))
         return *first;
     if (isMainWindow(window))
         return callWindow(window, message, wParam, lParam);
@@ -438,7 +464,7 @@ LResult SendMessage(Handle window, unsigned message, WParam wParam, LParam lPara
     if (!dialog || window == dialog)
         return 0;
     const ControlKind kind = window->kind;
-    const bool hasCheck = common::isCheckBox(kind) || kind == ControlKind::RadioButton;
+    const bool hasCheck = hasCheckMark(kind);
     if (message == BM_GETCHECK)
         return hasCheck ? window->check : 0;
     if (message == BM_SETCHECK && hasCheck) {
@@ -475,9 +501,12 @@ int MessageBox(Handle owner, const char *text, const char *caption, unsigned typ
 {
     (void)owner;
     const common::MessageBoxTexts texts = common::messageBoxTexts(text, caption);
-    if (common::messageBoxAnswered(texts, type, hooks().messageBox))
+    if (common::messageBoxAnswered(texts, type, platform::hooks().messageBox))
         return IDOK;
-    pageMessageBox(texts.text.c_str(), texts.caption.c_str(), type);
+    pageFontLoaded();
+    int bx = 0, by = 0;
+    pageBaseUnits(standardFontSize, &bx, &by);
+    pageMessageBox(texts.text.c_str(), texts.caption.c_str(), type, pushButtonSize(standardFontSize, bx));
     return IDOK;
 }
 

@@ -9,7 +9,7 @@ var VH = {
   events: [],            // [type, handle, a, b]
   waiting: null,         // resolves the C++ side's wait for the next event
   font: '14px VarnholtSans, "DejaVu Sans", sans-serif',
-  base: null,
+  base: {},              // font size -> its base units
   stack: [],             // the open modal dialogs, topmost last
 
   // Event types and keys; platform/web/web_p.h names the same numbers.
@@ -35,17 +35,42 @@ var VH = {
     return screen;
   },
 
-  // The classic base units of the dialog font: the average width of "A".."Z" "a".."z", rounded, and the
-  // height of a line.
-  baseUnits: function () {
-    if (!VH.base) {
+  // The dialog font at a size in pixels (14 unless a dialog is drawn smaller).
+  fontAt: function (size) { return VH.font.replace(/^14px/, (size || 14) + 'px'); },
+
+  // The classic base units of the dialog font at that size: the average width of "A".."Z" "a".."z",
+  // rounded, and the height of a line.
+  baseUnits: function (size) {
+    size = size || 14;
+    if (!VH.base[size]) {
       var context = document.createElement('canvas').getContext('2d');
-      context.font = VH.font;
+      context.font = VH.fontAt(size);
       var metrics = context.measureText('ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz');
       var height = Math.ceil(metrics.fontBoundingBoxAscent + metrics.fontBoundingBoxDescent);
-      VH.base = [Math.floor((metrics.width + 26) / 52), height > 0 ? height : 17];
+      VH.base[size] = [Math.floor((metrics.width + 26) / 52), height > 0 ? height : Math.ceil(size * 17 / 14)];
     }
-    return VH.base;
+    return VH.base[size];
+  },
+
+  // The width of a label drawn in the dialog font at that size, in whole pixels.
+  labelWidth: function (size, label) {
+    var context = VH.measure || (VH.measure = document.createElement('canvas').getContext('2d'));
+    context.font = VH.fontAt(size);
+    return Math.ceil(context.measureText(label).width);
+  },
+
+  // What a push button's face keeps beside its label on each side: its bevel (border and padding).
+  buttonBevel: function () {
+    if (VH.bevel === undefined) {
+      var probe = document.createElement('button');
+      probe.className = 'control';
+      probe.style.visibility = 'hidden';
+      VH.screen().appendChild(probe);
+      var style = getComputedStyle(probe);
+      VH.bevel = Math.ceil(parseFloat(style.borderLeftWidth) + parseFloat(style.paddingLeft));
+      probe.remove();
+    }
+    return VH.bevel;
   },
 
   // A text with its access key: "&Datei" shows "Datei" with the D underlined; "&&" is one "&".
@@ -71,8 +96,9 @@ var VH = {
 
   plain: function (text) { return text.replace(/&(.)/g, '$1'); },
 
-  // A window on the page: frame, title bar with the caption and the close box, and the client area.
-  frame: function (handle, className, role, caption) {
+  // A window on the page: frame, title bar with the caption and (unless closeBox is false) the close
+  // box, and the client area.
+  frame: function (handle, className, role, caption, closeBox) {
     var window_ = document.createElement('div');
     window_.className = 'window ' + className;
     window_.setAttribute('role', role);
@@ -92,7 +118,8 @@ var VH = {
       VH.push(VH.CLOSE, handle);
     });
     title.appendChild(text);
-    title.appendChild(close);
+    if (closeBox !== false)
+      title.appendChild(close);
     window_.appendChild(title);
     var client = document.createElement('div');
     client.className = 'client';
@@ -263,11 +290,12 @@ var VH = {
     }
   },
 
-  // The page's screen, where the windows are kept: the viewport, and no smaller than a small desktop's
-  // screen, since a narrow one shows the whole page scaled down.
+  // The page's screen, where the windows are kept: the viewport, and no narrower than a small desktop's
+  // screen, since a narrow one shows the whole page scaled down (which never makes a window higher than
+  // the viewport). A dialog higher than it is drawn smaller.
   screenArea: function () {
     var root = document.documentElement;
-    return [0, 0, Math.max(root.clientWidth, 800), Math.max(root.clientHeight, 600)];
+    return [0, 0, Math.max(root.clientWidth, 800), root.clientHeight];
   },
 
   // The windows fit the viewport: on a narrow screen the whole page is scaled down until the widest
@@ -286,33 +314,49 @@ var VH = {
 
   // ---- dialogs -----------------------------------------------------------------------------------------
 
-  dialog: function (handle, owner, caption, hasCaption, templateName, x, y, width, height) {
-    var window_ = VH.frame(handle, 'dialog', 'dialog', caption);
+  dialog: function (handle, owner, caption, hasCaption, closeBox, templateName) {
+    var window_ = VH.frame(handle, 'dialog', 'dialog', caption, !!closeBox);
     window_.setAttribute('aria-modal', 'true');
     window_.dataset.template = templateName;
     window_.id = 'vh-dialog-' + handle;
     if (!hasCaption)
       window_.classList.add('no-caption');
-    window_.vhClient.style.width = width + 'px';
-    window_.vhClient.style.height = height + 'px';
     var layer = document.createElement('div');
     layer.className = 'modal-layer';
     layer.appendChild(window_);
     VH.screen().appendChild(layer);
     var ownerElement = VH.elements.get(owner);
+    if (ownerElement)
+      ownerElement.inert = true;
+    window_.vhOwner = ownerElement || null;
+    window_.vhLayer = layer;
+    VH.stack.push(window_);
+    return window_;
+  },
+
+  // What a dialog's frame and title bar add to its client area: [width, height].
+  frameExtras: function (handle) {
+    var window_ = VH.elements.get(handle);
+    return [window_.offsetWidth - window_.vhClient.offsetWidth, window_.offsetHeight - window_.vhClient.offsetHeight];
+  },
+
+  // The dialog's client area in pixels and its font size; placed at x, y of its owner's client area, kept
+  // on the screen.
+  placeDialog: function (handle, x, y, width, height, fontSize) {
+    var window_ = VH.elements.get(handle);
+    window_.vhClient.style.width = width + 'px';
+    window_.vhClient.style.height = height + 'px';
+    if (fontSize !== 14)
+      window_.vhClient.style.fontSize = fontSize + 'px';
+    window_.vhFontSize = fontSize;
+    var ownerElement = window_.vhOwner;
     var origin = ownerElement ? VH.clientOrigin(ownerElement) : [0, 0];
     var area = VH.screenArea();
     var left = Math.max(area[0], Math.min(origin[0] + x, area[0] + area[2] - window_.offsetWidth));
     var top = Math.max(area[1], Math.min(origin[1] + y, area[1] + area[3] - window_.offsetHeight));
     window_.style.left = left + 'px';
     window_.style.top = top + 'px';
-    if (ownerElement)
-      ownerElement.inert = true;
-    window_.vhOwner = ownerElement || null;
-    window_.vhLayer = layer;
-    VH.stack.push(window_);
     VH.fit();
-    return window_;
   },
 
   // The top-left corner of a window's client area in the page's own pixels (unscaled).
@@ -328,7 +372,8 @@ var VH = {
 
   // Kinds as platform/web/web_p.h numbers them.
   control: function (dialog, handle, kind, id, text, x, y, width, height, flags, name) {
-    var parent = VH.elements.get(dialog).vhClient;
+    var window_ = VH.elements.get(dialog);
+    var parent = window_.vhClient;
     var element;
     switch (kind) {
     case 1: // push button
@@ -357,10 +402,21 @@ var VH = {
       element.type = 'text';
       element.spellcheck = false;
       element.autocomplete = 'off';
+      // A one-line edit takes of a pasted text only what comes before its first line break (the
+      // browser would make the breaks blanks).
+      element.addEventListener('beforeinput', function (event) {
+        var text = typeof event.data === 'string' ? event.data :
+          event.dataTransfer ? event.dataTransfer.getData('text/plain') : '';
+        var cut = text ? text.search(/[\r\n]/) : -1;
+        if (cut < 0)
+          return;
+        event.preventDefault();
+        element.setRangeText(text.substring(0, cut), element.selectionStart, element.selectionEnd, 'end');
+      });
       break;
     case 5: // text
       element = document.createElement('label');
-      element.style.lineHeight = VH.baseUnits()[1] + 'px';
+      element.style.lineHeight = VH.baseUnits(window_.vhFontSize)[1] + 'px';
       VH.withAccessKey(element, text);
       if (flags & 2)
         element.classList.add('center');
@@ -369,19 +425,15 @@ var VH = {
       break;
     default: // 6 frame, 7 horizontal line, 8 vertical line
       element = document.createElement('div');
-      if (kind === 6) {
-        element.setAttribute('role', 'group');
-        if (name)
-          element.setAttribute('aria-label', name);
-      } else {
-        element.setAttribute('role', 'separator');
+      // Frames and lines alike: the groups they mark off are objects of their own (VH.group).
+      element.setAttribute('role', 'separator');
+      if (kind !== 6)
         element.setAttribute('aria-orientation', kind === 7 ? 'horizontal' : 'vertical');
-      }
       break;
     }
     element.className += ' control kind' + kind;
     element.dataset.id = id;
-    if (name && kind !== 4 && kind !== 6)
+    if (name && kind !== 4 && kind < 6)
       element.setAttribute('aria-label', name);
     if (kind <= 4) {
       element.tabIndex = -1;   // the dialog manager moves the focus, never the browser
@@ -402,37 +454,33 @@ var VH = {
     VH.elements.set(handle, element);
   },
 
-  // Groups: the controls a frame surrounds become the frame's own, for screen readers.
-  groupControls: function (frame, handles) {
-    var element = VH.elements.get(frame);
-    var ids = handles.map(function (h) {
-      var control = VH.elements.get(h);
-      if (!control.id)
-        control.id = 'vh' + h;
-      return control.id;
-    });
-    element.setAttribute('aria-owns', ids.join(' '));
+  // A group of a dialog's controls for screen readers: an object of the grouping role named by its heading
+  // that owns its members (in the dialog, or in the group numbered parent). The controls keep their places.
+  group: function (dialog, index, parent, name, handles) {
+    var window_ = VH.elements.get(dialog);
+    var idOf = function (element, id) {
+      if (!element.id)
+        element.id = id;
+      return element.id;
+    };
+    var element = document.createElement('div');
+    element.className = 'group';
+    element.setAttribute('role', 'group');
+    element.setAttribute('aria-label', name);
+    element.id = 'vh-group-' + dialog + '-' + index;
+    element.setAttribute('aria-owns', handles.map(function (h) { return idOf(VH.elements.get(h), 'vh' + h); }).join(' '));
+    window_.vhClient.appendChild(element);
+    if (parent >= 0) {
+      var owner = document.getElementById('vh-group-' + dialog + '-' + parent);
+      owner.setAttribute('aria-owns', (owner.getAttribute('aria-owns') + ' ' + element.id).trim());
+    }
   },
 
-  // The push buttons of a dialog draw their labels in one font: a smaller one where a label would not fit
-  // its face ("Abbrechen" on the narrow standard buttons), down to a size that stays readable.
-  fitButtons: function (dialog) {
-    var buttons = VH.elements.get(dialog).querySelectorAll('button.control');
-    var margin = Math.floor((VH.baseUnits()[0] + 3) / 4);
-    for (var size = 14; size > 9; --size) {
-      var fits = true;
-      buttons.forEach(function (button) {
-        button.style.fontSize = size + 'px';
-        var style = getComputedStyle(button);
-        var bevel = parseFloat(style.borderLeftWidth) + parseFloat(style.paddingLeft);
-        var range = document.createRange();
-        range.selectNodeContents(button);
-        if (range.getBoundingClientRect().width + 2 * (bevel + margin) > button.offsetWidth)
-          fits = false;
-      });
-      if (fits)
-        break;
-    }
+  // The push buttons of a dialog draw their labels in the one push-button font size.
+  buttonFont: function (dialog, size) {
+    VH.elements.get(dialog).querySelectorAll('button.control').forEach(function (button) {
+      button.style.fontSize = size + 'px';
+    });
   },
 
   // An edit is named by the text that labels it.
@@ -558,7 +606,7 @@ var VH = {
 
   // ---- message box, editor, end -------------------------------------------------------------------------
 
-  messageBox: function (text, caption, type) {
+  messageBox: function (text, caption, type, buttonSize) {
     return new Promise(function (resolve) {
       var box = VH.frame(0, 'dialog message-box', 'alertdialog', caption);
       VH.elements.delete(0);   // the box is the page's own, no window of the program
@@ -573,6 +621,7 @@ var VH = {
       ok.type = 'button';
       ok.textContent = 'OK';
       ok.className = 'default';
+      ok.style.fontSize = buttonSize + 'px';
       box.vhClient.appendChild(body);
       box.vhClient.appendChild(ok);
       var layer = document.createElement('div');

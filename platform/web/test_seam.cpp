@@ -6,6 +6,7 @@
 #include "platform/test_seam.h"
 #include "platform/test_seam_queue.h"
 
+#include "platform/common/hooks.h"
 #include "platform/web/web_p.h"
 
 #include <emscripten.h>
@@ -56,8 +57,9 @@ std::string quoted(const std::string &text)
     for (const char c : text) {
         if (c == '"' || c == '\\')
             out += '\\';
-        if (c == '\n') {
-            out += "\\n";
+        if (static_cast<unsigned char>(c) < 0x20) {   // as JSON writes a control character
+            static const char hex[] = "0123456789abcdef";
+            out += std::string("\\u00") + hex[(c >> 4) & 0xF] + hex[c & 0xF];
             continue;
         }
         out += c;
@@ -117,8 +119,12 @@ Handle controlOf(const DialogDriver &driver, int id) { return GetDlgItem(driver.
 
 WindowObject *dialogObject(const DialogDriver &driver) { return platform::web::dialogOf(driver.dialog); }
 
-void dialogShown(WindowObject &dialog)
+void dialogShown(Handle shown)
 {
+    WindowObject *found = platform::web::dialogOf(shown);
+    if (!found || found != shown)
+        return;
+    WindowObject &dialog = *found;
     queue::dialogShown(queue::ShownDialog{
         &dialog, dialog.dialogTemplate->name, [] {}, [&dialog] { return dialog.ended; },
         [&dialog] {
@@ -134,7 +140,7 @@ const bool installed = (queue::install(), true);
 
 } // namespace
 
-void queue::install() { installInto(platform::web::hooks(), seam::dialogShown, setCheck); }
+void queue::install() { installHooks(seam::dialogShown, setCheck); }
 
 // ---- the driver -------------------------------------------------------------------------------------------
 
@@ -181,7 +187,7 @@ void DialogDriver::pressEscape() { press("Escape"); }
 void DialogDriver::pressKey(Key key, unsigned modifiers)
 {
     static const char *const names[] = {"Tab", "ArrowUp", "ArrowDown", "ArrowLeft", "ArrowRight", " ", "Enter",
-                                        "Escape", "F4"};
+                                        "Escape", "F4", "F10", "Alt"};
     std::string keys;
     if (modifiers & ControlModifier)
         keys += "Control+";
@@ -210,6 +216,71 @@ int DialogDriver::focusedId() const
     return id.empty() ? noControl : std::atoi(id.c_str());
 }
 
+namespace {
+
+// Page code that lists where each control of `list` stands in the client area of the window `e` and what
+// its text needs, from the page's layout: "id,x,y,width,height,onTop,textWidth,textHeight,fontHeight;..."
+const char *const measuring = R"js(
+    const client = e.vhClient.getBoundingClientRect();
+    return list.map(c => {
+        const r = c.getBoundingClientRect();
+        const cx = r.left + r.width / 2, cy = r.top + r.height / 2;
+        const hit = document.elementFromPoint(cx, cy);
+        const onTop = hit === c || c.contains(hit);
+        const kind = c.vhKind || 1;
+        let tw = 0, th = 0, fh = 0;
+        const text = kind === 2 || kind === 3 ? c.querySelector('.label') : c;
+        if ((kind <= 3 || kind === 5) && text.textContent) {
+            const range = document.createRange();
+            range.selectNodeContents(text);
+            const t = range.getBoundingClientRect();
+            const style = getComputedStyle(c);
+            const bevel = kind === 1 ? parseFloat(style.borderLeftWidth) + parseFloat(style.paddingLeft) : 0;
+            tw = Math.ceil(kind === 2 || kind === 3 ? t.right - r.left : t.width + 2 * bevel);
+            const lines = new Set(Array.from(range.getClientRects()).map(l => Math.round(l.top))).size;
+            th = kind === 5 ? lines * parseFloat(style.lineHeight)
+               : Math.ceil(kind === 2 || kind === 3 ? Math.max(t.height, 13) : t.height);
+            fh = Math.round(parseFloat(style.fontSize));
+        }
+        return [c.dataset.id || 0, Math.round(r.left - client.left), Math.round(r.top - client.top),
+                Math.round(r.width), Math.round(r.height), onTop ? 1 : 0, tw, th, fh].join(',');
+    }).join(';');
+)js";
+
+// One control's place and text need from a row of `measuring`; false for a row it cannot read.
+bool measured(const std::string &row, ControlView &view)
+{
+    const std::vector<std::string> p = split(row, ',');
+    if (p.size() != 9)
+        return false;
+    view.id = std::atoi(p[0].c_str());
+    view.rect = Rect{std::atoi(p[1].c_str()), std::atoi(p[2].c_str()), std::atoi(p[3].c_str()), std::atoi(p[4].c_str())};
+    view.onTop = p[5] == "1";
+    view.textWidth = std::atoi(p[6].c_str());
+    view.textHeight = std::atoi(p[7].c_str());
+    view.fontHeight = std::atoi(p[8].c_str());
+    return true;
+}
+
+// A role of the browser's accessibility tree by the name a screen reader gives it (seam::roleName's).
+std::string roleOf(const std::string &browserRole)
+{
+    static const std::pair<const char *, const char *> roles[] = {
+        {"button", "push button"}, {"checkbox", "check box"}, {"radio", "radio button"}, {"textbox", "editable text"},
+        {"LabelText", "label"},    {"group", "grouping"},     {"separator", "separator"}};
+    for (const auto &[browser, ours] : roles)
+        if (browserRole == browser)
+            return ours;
+    return "role " + browserRole;
+}
+
+std::string dialogSelector(Handle dialog)
+{
+    return "#vh-dialog-" + std::to_string(reinterpret_cast<std::uintptr_t>(dialog));
+}
+
+} // namespace
+
 std::vector<ControlView> DialogDriver::controls() const
 {
     std::vector<ControlView> views;
@@ -217,64 +288,45 @@ std::vector<ControlView> DialogDriver::controls() const
     if (!d)
         return views;
     // Where each control stands and what its text needs, from the page's layout.
-    const std::string layout = page(R"js(
-        const e = VH.elements.get(h);
-        const client = e.vhClient.getBoundingClientRect();
-        return Array.from(e.vhClient.querySelectorAll('[data-id]')).map(c => {
-            const r = c.getBoundingClientRect();
-            const cx = r.left + r.width / 2, cy = r.top + r.height / 2;
-            const hit = document.elementFromPoint(cx, cy);
-            const onTop = hit === c || c.contains(hit);
-            let tw = 0, th = 0, fh = 0;
-            const text = c.vhKind === 2 || c.vhKind === 3 ? c.querySelector('.label') : c;
-            if ((c.vhKind <= 3 || c.vhKind === 5) && text.textContent) {
-                const range = document.createRange();
-                range.selectNodeContents(text);
-                const t = range.getBoundingClientRect();
-                const style = getComputedStyle(c);
-                const bevel = c.vhKind === 1 ? parseFloat(style.borderLeftWidth) + parseFloat(style.paddingLeft) : 0;
-                tw = Math.ceil(c.vhKind === 2 || c.vhKind === 3 ? t.right - r.left : t.width + 2 * bevel);
-                const lines = new Set(Array.from(range.getClientRects()).map(l => Math.round(l.top))).size;
-                th = c.vhKind === 5 ? lines * parseFloat(style.lineHeight)
-                   : Math.ceil(c.vhKind === 2 || c.vhKind === 3 ? Math.max(t.height, 13) : t.height);
-                fh = Math.round(parseFloat(style.fontSize));
-            }
-            return [c.dataset.id, Math.round(r.left - client.left), Math.round(r.top - client.top),
-                    Math.round(r.width), Math.round(r.height), onTop ? 1 : 0, tw, th, fh].join(',');
-        }).join(';');
-    )js",
+    const std::string layout = page((std::string("const e = VH.elements.get(h); const list = Array.from(e.vhClient"
+                                                 ".querySelectorAll('[data-id]'));") +
+                                     measuring)
+                                        .c_str(),
                                     dialog);
     // Roles and names as the browser's accessibility tree gives them to a screen reader.
-    const std::string tree = runner("{\"kind\":\"accessibility\",\"selector\":" +
-                                    quoted("#vh-dialog-" + std::to_string(reinterpret_cast<std::uintptr_t>(dialog)) + " [data-id]") + "}");
+    const std::string tree = runner("{\"kind\":\"accessibility\",\"selector\":" + quoted(dialogSelector(dialog) + " [data-id]") + "}");
     const std::vector<std::string> places = split(layout, ';');
     const std::vector<std::string> nodes = split(tree, '\x1e');
     for (std::size_t i = 0; i < places.size(); ++i) {
-        const std::vector<std::string> p = split(places[i], ',');
-        if (p.size() != 9)
-            continue;
         ControlView view;
-        view.id = std::atoi(p[0].c_str());
-        view.rect = Rect{std::atoi(p[1].c_str()), std::atoi(p[2].c_str()), std::atoi(p[3].c_str()),
-                         std::atoi(p[4].c_str())};
-        view.onTop = p[5] == "1";
-        view.textWidth = std::atoi(p[6].c_str());
-        view.textHeight = std::atoi(p[7].c_str());
-        view.fontHeight = std::atoi(p[8].c_str());
+        if (!measured(places[i], view))
+            continue;
         if (i < nodes.size()) {
             std::vector<std::string> n = split(nodes[i], '\x1f');
-            n.resize(3);
-            static const std::pair<const char *, const char *> roles[] = {
-                {"button", "push button"}, {"checkbox", "check box"}, {"radio", "radio button"},
-                {"textbox", "editable text"}, {"LabelText", "label"}, {"group", "frame"},
-                {"separator", "separator"}};
-            view.role = "role " + n[0];
-            for (const auto &[browser, ours] : roles)
-                if (n[0] == browser)
-                    view.role = ours;
+            n.resize(4);
+            view.role = roleOf(n[0]);
             view.name = n[1];
             view.labelledBy = n[2];
+            view.context = n[3];
         }
+        views.push_back(view);
+    }
+    return views;
+}
+
+std::vector<ControlView> DialogDriver::groups() const
+{
+    std::vector<ControlView> views;
+    const std::string tree = runner("{\"kind\":\"groups\",\"selector\":" + quoted(dialogSelector(dialog)) + "}");
+    if (tree.empty())
+        return views;
+    for (const std::string &node : split(tree, '\x1e')) {
+        std::vector<std::string> n = split(node, '\x1f');
+        n.resize(4);
+        ControlView view;
+        view.role = roleOf(n[0]);
+        view.name = n[1];
+        view.context = n[3];
         views.push_back(view);
     }
     return views;
@@ -282,13 +334,31 @@ std::vector<ControlView> DialogDriver::controls() const
 
 std::string DialogDriver::accessibleName() const
 {
-    return runner("{\"kind\":\"accessibility\",\"selector\":" + quoted("#vh-dialog-" + std::to_string(reinterpret_cast<std::uintptr_t>(dialog))) +
-                  ",\"field\":\"name\"}");
+    return runner("{\"kind\":\"accessibility\",\"selector\":" + quoted(dialogSelector(dialog)) + ",\"field\":\"name\"}");
 }
 
 bool DialogDriver::hasCaptionBar() const
 {
-    return page("const e = VH.elements.get(h); return e && !e.classList.contains('no-caption') ? 1 : 0;", dialog) == "1";
+    return page("const e = VH.elements.get(h); const bar = e && e.querySelector('.titlebar');"
+                " return bar && bar.getClientRects().length ? 1 : 0;",
+                dialog) == "1";
+}
+
+TitleBarView DialogDriver::titleBar() const
+{
+    // The boxes the page draws in the title bar, by the names a screen reader gives them.
+    const std::string boxes = page("const e = VH.elements.get(h); const bar = e && e.querySelector('.titlebar');"
+                                   " if (!bar || !bar.getClientRects().length) return '';"
+                                   " return Array.from(bar.querySelectorAll('button')).filter(b => b.getClientRects().length)"
+                                   ".map(b => b.getAttribute('aria-label')).join('\\x1f');",
+                                   dialog);
+    TitleBarView view;
+    for (const std::string &box : split(boxes, '\x1f')) {
+        view.close = view.close || box == "Schließen";
+        view.minimise = view.minimise || box == "Minimieren";
+        view.maximise = view.maximise || box == "Maximieren";
+    }
+    return view;
 }
 
 Rect DialogDriver::frame() const
@@ -322,7 +392,7 @@ bool DialogDriver::saveImage(const std::string &pngPath) const
     // The runner takes the screenshot of the dialog as the browser draws it and hands the PNG over in
     // base64; it keeps a copy beside the test page for people to look at.
     const std::string encoded = runner("{\"kind\":\"screenshot\",\"selector\":" +
-                                       quoted("#vh-dialog-" + std::to_string(reinterpret_cast<std::uintptr_t>(dialog))) + ",\"name\":" +
+                                       quoted(dialogSelector(dialog)) + ",\"name\":" +
                                        quoted(templateName()) + "}");
     if (encoded.empty())
         return false;
@@ -343,6 +413,89 @@ bool DialogDriver::saveImage(const std::string &pngPath) const
     std::ofstream out(pngPath, std::ios::binary);
     out << bytes;
     return static_cast<bool>(out);
+}
+
+// ---- message boxes ---------------------------------------------------------------------------------------
+
+namespace {
+
+// Shows a message box for real and, once it is on the page, runs the page code `inspect` on it (the box
+// as `box`; it answers a text), then closes it with a real click on its OK button. Answers what inspect
+// answered.
+std::string whileMessageBoxShows(Handle owner, const std::string &text, const std::string &caption, unsigned type,
+                                 const std::string &inspect)
+{
+    page(("VH.seamSeen = 'no message box was shown';"
+          " const look = async () => {"
+          "   const box = document.querySelector('.message-box');"
+          "   if (!box) { setTimeout(look, 10); return; }"
+          "   try { VH.seamSeen = String(await (async () => {" + inspect + "})()); }"
+          "   catch (error) { VH.seamSeen = 'the look failed: ' + error; }"
+          "   const ok = box.querySelector('.client button'); const r = ok.getBoundingClientRect();"
+          "   await window.vhSeam({ kind: 'click', x: Math.round(r.left + r.width / 2), y: Math.round(r.top + r.height / 2) });"
+          " };"
+          " setTimeout(look, 0); return '';")
+             .c_str());
+    auto &hook = platform::hooks().messageBox;
+    const auto saved = hook;
+    hook = [](const std::string &, const std::string &, unsigned) { return false; };
+    MessageBox(owner, text.c_str(), caption.c_str(), type);
+    hook = saved;
+    return page("return VH.seamSeen;");
+}
+
+} // namespace
+
+std::vector<ControlView> messageBoxButtons(Handle owner)
+{
+    // The buttons as the page lays them out, with their names from the accessibility tree.
+    const std::string seen = whileMessageBoxShows(
+        owner, "Text", "Titel", MB_OK,
+        std::string("const e = box; const list = Array.from(box.vhClient.querySelectorAll('button'));"
+                    " const places = (() => {") +
+            measuring +
+            "})(); const names = await window.vhSeam({ kind: 'accessibility', selector: '.message-box .client button' });"
+            " return places + '\x1d' + names;");
+    std::vector<ControlView> views;
+    const std::vector<std::string> parts = split(seen, '\x1d');
+    if (parts.size() != 2)
+        return views;
+    const std::vector<std::string> places = split(parts[0], ';');
+    const std::vector<std::string> nodes = split(parts[1], '\x1e');
+    for (std::size_t i = 0; i < places.size() && i < nodes.size(); ++i) {
+        ControlView view;
+        if (!measured(places[i], view))
+            continue;
+        std::vector<std::string> n = split(nodes[i], '\x1f');
+        n.resize(4);
+        view.id = -1;
+        view.role = roleOf(n[0]);
+        view.name = n[1];
+        view.context = n[3];
+        views.push_back(view);
+    }
+    return views;
+}
+
+bool messageBoxShowsWholeText(Handle owner, const std::string &text, const std::string &caption, unsigned type,
+                              std::string *why)
+{
+    const std::string said = whileMessageBoxShows(owner, text, caption, type, R"js(
+        const message = box.querySelector('.message');
+        if (!message)
+            return 'the box has no text';
+        if (message.scrollWidth > message.clientWidth || message.scrollHeight > message.clientHeight)
+            return 'the text needs more room than the box gives it: ' + message.scrollWidth + 'x' + message.scrollHeight +
+                   ' in ' + message.clientWidth + 'x' + message.clientHeight;
+        const a = VH.screenArea();
+        if (box.offsetLeft < a[0] || box.offsetTop < a[1] || box.offsetLeft + box.offsetWidth > a[0] + a[2] ||
+            box.offsetTop + box.offsetHeight > a[1] + a[3])
+            return 'the box is not on the screen';
+        return '';
+    )js");
+    if (why)
+        *why = said;
+    return said.empty();
 }
 
 // ---- windows -----------------------------------------------------------------------------------------------

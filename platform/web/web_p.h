@@ -1,6 +1,5 @@
-// Inside the browser backend: the window objects behind the handles, the queue of what the user did on
-// the page, and the hooks through which the test seam watches dialogs and message boxes. Included by
-// platform/web/*.cpp and the test seam only.
+// Inside the browser backend: the window objects behind the handles and the queue of what the user did on
+// the page. Included by platform/web/*.cpp and the test seam only.
 //
 // What the browser backend builds itself: the windows, dialogs and controls as elements of the page
 // (page.js), placed in dialog units of the page's own font, with their roles and names for screen
@@ -11,6 +10,7 @@
 #pragma once
 
 #include "platform/common/control_rules.h"
+#include "platform/common/hooks.h"
 #include "platform/platform.h"
 #include "platform/test_seam.h"
 #include "rcscript/resource_script.h"
@@ -83,15 +83,5 @@ void showEnded();
 
 // Whether the program runs under the test seam (which answers message boxes and watches the dialogs).
 bool underTest();
-
-// ---- hooks of the test seam -------------------------------------------------------------------------------
-
-struct Hooks {
-    std::function<void(WindowObject &dialog)> dialogShown;
-    std::function<bool(const std::string &text, const std::string &caption, unsigned type)> messageBox;
-    std::function<bool(Handle window, unsigned message, WParam wParam, LParam lParam, LResult *result)> sendMessage;
-    std::function<void(int exitCode)> quitTaken;
-};
-Hooks &hooks();
 
 } // namespace platform::web

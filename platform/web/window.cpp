@@ -255,8 +255,8 @@ bool GetMessage(Msg *message)
             queue().pop_front();
             if (message->message != WM_QUIT)
                 return true;
-            if (hooks().quitTaken)
-                hooks().quitTaken(static_cast<int>(message->wParam));
+            if (platform::hooks().quitTaken)
+                platform::hooks().quitTaken(static_cast<int>(message->wParam));
             if (!underTest())
                 showEnded();
             return false;

@@ -56,7 +56,8 @@ inline bool roleIsReadForClass(const std::string &className)
 inline bool editsAreNamedByTheirLabel() { return !onWin32(); }
 
 // The groups of a dialog as objects of a screen reader's tree: the Qt backend builds them (through Qt's
-// accessibility bridge, AT-SPI on Linux); the Win32 backend leaves its dialogs' accessibility to the
+// accessibility bridge, AT-SPI on Linux), the browser backend as elements of the grouping role in the
+// page; the Win32 backend leaves its dialogs' accessibility to the
 // system, whose tree (MSAA) holds the dialog's child windows side by side, "BorShade" among them as a
 // window of a class it does not know, and no group objects (which the contract tests see there).
 inline bool dialogsHaveGroupObjects() { return !onWin32(); }
