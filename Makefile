@@ -2,9 +2,8 @@
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 # The dialogs are read through AT-SPI itself: its bus (at-spi2-core), a session bus of their own
-# (dbus-run-session), the Python client, and xvfb-run's display, which needs xauth (only recommended by
-# xvfb).
-TEST_PACKAGES = xvfb xauth weston qt6-wayland binutils-mingw-w64-x86-64 desktop-file-utils appstream dpkg-dev file lintian \
+# (dbus-run-session) and the Python client.
+TEST_PACKAGES = xvfb weston qt6-wayland binutils-mingw-w64-x86-64 desktop-file-utils appstream dpkg-dev file lintian \
 	man-db xdotool at-spi2-core dbus-daemon python3-pyatspi
 
 WINDOWS_PACKAGES = g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 googletest
