@@ -17,6 +17,12 @@
 
 using platform::common::ControlKind;
 
+// Check boxes of both kinds and radio buttons: the controls BM_GETCHECK and BM_SETCHECK answer for.
+static bool hasCheckMark(ControlKind kind)
+{
+    return kind == ControlKind::CheckBox || kind == ControlKind::ThreeStateCheckBox || kind == ControlKind::RadioButton;
+}
+
 namespace platform::web {
 
 namespace {
@@ -184,7 +190,7 @@ void click(WindowObject &dialog, Handle control)
             setCheckState(dialog.controls[other], 0);
         setCheckState(control, 1);
     }
-    const bool button = common::isPushButton(kind) || common::isCheckBox(kind) || kind == ControlKind::RadioButton;
+    const bool button = common::isPushButton(kind) || hasCheckMark(kind);
     if (button || kind == ControlKind::Edit)
         pageFocus(control);
     if (button)
@@ -438,7 +444,7 @@ LResult SendMessage(Handle window, unsigned message, WParam wParam, LParam lPara
     if (!dialog || window == dialog)
         return 0;
     const ControlKind kind = window->kind;
-    const bool hasCheck = common::isCheckBox(kind) || kind == ControlKind::RadioButton;
+    const bool hasCheck = hasCheckMark(kind);
     if (message == BM_GETCHECK)
         return hasCheck ? window->check : 0;
     if (message == BM_SETCHECK && hasCheck) {
