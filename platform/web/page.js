@@ -681,6 +681,19 @@ window.addEventListener('resize', function () { VH.fit(); });
 VH.fontLoaded = document.fonts && document.fonts.load ? document.fonts.load(VH.font).catch(function () {}) :
   Promise.resolve();
 
+// start.js has fetched and compiled the program's module since the page began to load; without it (a page
+// that does not name start.js) varnholt.js fetches the module itself.
+if (self.varnholtWasm) {
+  Module['instantiateWasm'] = function (imports, done) {
+    self.varnholtWasm.then(function (module) {
+      return WebAssembly.instantiate(module, imports).then(function (instance) { done(instance, module); });
+    }).catch(function (error) {
+      abort('varnholt.wasm: ' + error);
+    });
+    return {};
+  };
+}
+
 // The sheets the site's storage keeps stand in the program's folder before it starts (the keys are
 // "varnholt:" and the file's path, the values one character per byte; core/sheet_file_web.cpp writes
 // them).
