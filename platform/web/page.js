@@ -119,6 +119,8 @@ var VH = {
     window_.vhMenu = { bar: bar, titles: [], open: -1 };
     window_.vhClient.tabIndex = -1;   // takes the focus when no other window has it, so that it shows
     menu.forEach(function (popup, index) { VH.addPopup(window_, handle, popup, index); });
+    // Hidden until ShowWindow, as the C++ side asks at once: the page then lays the window out once.
+    window_.hidden = true;
     VH.screen().appendChild(window_);
     VH.fit();
     return window_;
