@@ -11,7 +11,7 @@ int precedence(const Token &t, bool condition)
 {
     if (t.kind != Tok::Punct)
         return -1;
-    struct Op { const char *text; int level; bool conditionOnly; };
+    struct Op { std::string_view text; int level; bool conditionOnly; };
     static const Op ops[] = {
         {"||", 1, true}, {"&&", 2, true}, {"|", 3, false}, {"^", 4, false}, {"&", 5, false},
         {"==", 6, true}, {"!=", 6, true}, {"<", 7, true}, {">", 7, true}, {"<=", 7, true},
@@ -37,16 +37,16 @@ std::int64_t Reader::binary(TokenStream &in, int minPrecedence, bool condition, 
     for (;;) {
         if (failed_)
             return 0;
-        const Token op = in.peek();
-        const int level = precedence(op, condition);
+        const int level = precedence(in.peek(), condition);
         if (level < minPrecedence)
             return left;
+        const Token op = in.peek();
         in.advance();
         const std::int64_t right = binary(in, level + 1, condition, depth + 1);
         if (failed_)
             return 0;
         const std::uint64_t l = std::uint64_t(left), r = std::uint64_t(right);
-        const std::string &o = op.text;
+        const std::string_view o = op.text;
         if (o == "||") left = (left || right);
         else if (o == "&&") left = (left && right);
         else if (o == "|") left = std::int64_t(l | r);

@@ -184,16 +184,18 @@ Token Reader::lexToken(Source &s)
         lexString(s, t);
         return t;
     }
+    if (isIdentStart(c) || isDigit(c)) {
+        const std::size_t start = s.pos;
+        while (!s.atEnd() && isIdentChar(s.peek()))
+            ++s.pos;
+        t.text.assign(s.text, start, s.pos - start);
+    }
     if (isIdentStart(c)) {
         t.kind = Tok::Ident;
-        while (!s.atEnd() && isIdentChar(s.peek()))
-            t.text += s.text[s.pos++];
         return t;
     }
     if (isDigit(c)) {
         t.kind = Tok::Number;
-        while (!s.atEnd() && isIdentChar(s.peek()))
-            t.text += s.text[s.pos++];
         std::string_view digits = t.text;
         while (!digits.empty() && (digits.back() == 'L' || digits.back() == 'l' || digits.back() == 'U' ||
                                    digits.back() == 'u'))

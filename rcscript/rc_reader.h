@@ -120,7 +120,8 @@ inline int coordinateOf(std::uint32_t v) { return std::int16_t(std::uint16_t(v &
 
 class Reader final : private TokenStream {
 public:
-    Reader(const IncludeResolver &includes, ParseError &error) : includes_(includes), error_(error) {}
+    Reader(const IncludeResolver &includes, ParseError &error, Dialogs dialogs = Dialogs::Read)
+        : includes_(includes), error_(error), dialogs_(dialogs) {}
 
     bool run(std::string_view text, std::string_view fileName, ResourceScript &script);
 
@@ -173,9 +174,12 @@ private:
     void menuItems(std::vector<MenuItemTemplate> &items, int depth);
     void icon(std::string name, ResourceScript &script);
     void skipResource(const Token &type);
+    void skipDialog(const Token &type);
+    void skipBlock(const Token &type);
 
     const IncludeResolver &includes_;
     ParseError &error_;
+    Dialogs dialogs_;
     bool failed_ = false;
     std::vector<std::string> files_;
     std::vector<Source> sources_;

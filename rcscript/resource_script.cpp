@@ -390,6 +390,19 @@ void Reader::skipResource(const Token &type)
         fail(current_, "unknown resource type " + describe(type));
         return;
     }
+    skipBlock(type);
+}
+
+// A dialog read with Dialogs::Skip: its header and its controls, up to the END of its BEGIN.
+void Reader::skipDialog(const Token &type)
+{
+    skipMemoryOptions();
+    skipBlock(type);
+}
+
+// From where the reader stands over everything up to the BEGIN and on to its END.
+void Reader::skipBlock(const Token &type)
+{
     while (!failed_ && !isBegin(current_)) {
         if (current_.kind == Tok::End) {
             fail(current_, "unexpected end of file in " + type.text + ", expected BEGIN");
@@ -449,7 +462,9 @@ bool Reader::run(std::string_view text, std::string_view fileName, ResourceScrip
         }
         advance();
         const std::string resourceName = name.kind == Tok::Number ? std::to_string(name.value) : name.text;
-        if (isWord(type, "DIALOG") || isWord(type, "DIALOGEX"))
+        if ((isWord(type, "DIALOG") || isWord(type, "DIALOGEX")) && dialogs_ == Dialogs::Skip)
+            skipDialog(type);
+        else if (isWord(type, "DIALOG") || isWord(type, "DIALOGEX"))
             dialog(name, isWord(type, "DIALOGEX"), script);
         else if (isWord(type, "MENU"))
             menu(name, script);
@@ -485,12 +500,18 @@ const MenuTemplate *ResourceScript::menu(std::string_view name) const
 }
 
 bool parseResourceScript(std::string_view text, std::string_view fileName, const IncludeResolver &includes,
-                         ResourceScript &script, ParseError &error)
+                         ResourceScript &script, ParseError &error, Dialogs dialogs)
 {
     script = ResourceScript();
     error = ParseError();
-    rc::Reader reader(includes, error);
+    rc::Reader reader(includes, error, dialogs);
     return reader.run(text, fileName, script);
+}
+
+bool parseResourceScript(std::string_view text, std::string_view fileName, const IncludeResolver &includes,
+                         ResourceScript &script, ParseError &error)
+{
+    return parseResourceScript(text, fileName, includes, script, error, Dialogs::Read);
 }
 
 bool parseResourceScript(std::string_view text, const IncludeResolver &includes, ResourceScript &script,
@@ -499,35 +520,54 @@ bool parseResourceScript(std::string_view text, const IncludeResolver &includes,
     return parseResourceScript(text, "script", includes, script, error);
 }
 
-const ResourceScript *programResources(ParseError *error)
+namespace {
+
+struct ProgramScript {
+    ResourceScript script;
+    ParseError error;
+    bool ok = false;
+};
+
+ProgramScript readProgramScript(Dialogs dialogs)
 {
-    struct Parsed {
-        ResourceScript script;
-        ParseError error;
-        bool ok = false;
-    };
-    static const Parsed parsed = [] {
-        Parsed p;
-        const std::string_view text = embeddedFile("varnholt.rc");
-        if (text.empty()) {
-            p.error.file = "varnholt.rc";
-            p.error.line = 1;
-            p.error.reason = "the program's resource script varnholt.rc is not embedded";
-            return p;
-        }
-        const IncludeResolver resolve = [](std::string_view name) -> std::optional<std::string> {
-            const std::string_view bytes = embeddedFile(name);
-            if (bytes.empty())
-                return std::nullopt;
-            return std::string(bytes);
-        };
-        p.ok = parseResourceScript(text, "varnholt.rc", resolve, p.script, p.error);
+    ProgramScript p;
+    const std::string_view text = embeddedFile("varnholt.rc");
+    if (text.empty()) {
+        p.error.file = "varnholt.rc";
+        p.error.line = 1;
+        p.error.reason = "the program's resource script varnholt.rc is not embedded";
         return p;
-    }();
-    if (!parsed.ok) {
+    }
+    const IncludeResolver resolve = [](std::string_view name) -> std::optional<std::string> {
+        const std::string_view bytes = embeddedFile(name);
+        if (bytes.empty())
+            return std::nullopt;
+        return std::string(bytes);
+    };
+    p.ok = parseResourceScript(text, "varnholt.rc", resolve, p.script, p.error, dialogs);
+    return p;
+}
+
+const ResourceScript *answer(const ProgramScript &read, ParseError *error)
+{
+    if (!read.ok) {
         if (error)
-            *error = parsed.error;
+            *error = read.error;
         return nullptr;
     }
-    return &parsed.script;
+    return &read.script;
+}
+
+} // namespace
+
+const ResourceScript *programResources(ParseError *error)
+{
+    static const ProgramScript read = readProgramScript(Dialogs::Read);
+    return answer(read, error);
+}
+
+const ResourceScript *programMenus(ParseError *error)
+{
+    static const ProgramScript read = readProgramScript(Dialogs::Skip);
+    return answer(read, error);
 }

@@ -78,6 +78,19 @@ bool parseResourceScript(std::string_view text, const IncludeResolver &includes,
 bool parseResourceScript(std::string_view text, std::string_view fileName, const IncludeResolver &includes,
                          ResourceScript &script, ParseError &error);
 
+// Whether a read builds the dialogs, or passes over each dialog's statement from its name to its END
+// without reading what stands in it (quicker: all a main window needs is its menu and icon). A script
+// read whole is read alike with its dialogs skipped, but not the other way round: a fault inside a
+// dialog goes unseen when it is skipped.
+enum class Dialogs { Read, Skip };
+
+bool parseResourceScript(std::string_view text, std::string_view fileName, const IncludeResolver &includes,
+                         ResourceScript &script, ParseError &error, Dialogs dialogs);
+
 // The program's own script, embedded at build time and parsed once on first use. nullptr when it does
 // not parse; then *error (when given) says why.
 const ResourceScript *programResources(ParseError *error = nullptr);
+
+// The program's own script read with its dialogs skipped (Dialogs::Skip): its menus and icons, sooner
+// than programResources has them, for a main window that is to be shown before the dialogs are read.
+const ResourceScript *programMenus(ParseError *error = nullptr);

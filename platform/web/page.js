@@ -146,6 +146,8 @@ var VH = {
     window_.vhMenu = { bar: bar, titles: [], open: -1 };
     window_.vhClient.tabIndex = -1;   // takes the focus when no other window has it, so that it shows
     menu.forEach(function (popup, index) { VH.addPopup(window_, handle, popup, index); });
+    // Hidden until ShowWindow, as the C++ side asks at once: the page then lays the window out once.
+    window_.hidden = true;
     VH.screen().appendChild(window_);
     VH.fit();
     return window_;
@@ -729,6 +731,19 @@ window.addEventListener('resize', function () { VH.fit(); });
 // are measured in it.
 VH.fontLoaded = document.fonts && document.fonts.load ? document.fonts.load(VH.font).catch(function () {}) :
   Promise.resolve();
+
+// start.js has fetched and compiled the program's module since the page began to load; without it (a page
+// that does not name start.js) varnholt.js fetches the module itself.
+if (self.varnholtWasm) {
+  Module['instantiateWasm'] = function (imports, done) {
+    self.varnholtWasm.then(function (module) {
+      return WebAssembly.instantiate(module, imports).then(function (instance) { done(instance, module); });
+    }).catch(function (error) {
+      abort('varnholt.wasm: ' + error);
+    });
+    return {};
+  };
+}
 
 // The sheets the site's storage keeps stand in the program's folder before it starts (the keys are
 // "varnholt:" and the file's path, the values one character per byte; core/sheet_file_web.cpp writes

@@ -64,6 +64,29 @@ EM_ASYNC_JS(void, pageWaitEvent, (), {
         await new Promise(resolve => { VH.waiting = resolve; });
 });
 EM_JS(void, pageEnded, (), { VH.ended(); });
+// Returns once the page has drawn its next frame (or after a while, where a hidden page draws none).
+EM_ASYNC_JS(void, pageAfterFrame, (), {
+    await new Promise(resolve => {
+        setTimeout(resolve, 100);
+        requestAnimationFrame(() => {
+            const channel = new MessageChannel();
+            channel.port1.onmessage = resolve;
+            channel.port2.postMessage(0);
+        });
+    });
+});
+
+// The main window is built from the script read without its dialogs (programMenus), so that it shows
+// sooner; the dialogs are read once it is drawn, before the program takes its first event.
+void readDialogsOnceDrawn()
+{
+    static bool read = false;
+    if (read)
+        return;
+    read = true;
+    pageAfterFrame();
+    programResources();
+}
 
 std::string jsonText(const std::string &text)
 {
@@ -81,7 +104,7 @@ std::string jsonText(const std::string &text)
 // The menu of the script as page.js builds it: [{text, help, items: [{text, id} | {separator}]}].
 std::string menuJson(const std::string &menuName)
 {
-    const ResourceScript *script = programResources();
+    const ResourceScript *script = programMenus();
     const MenuTemplate *menu = script && !menuName.empty() ? script->menu(menuName) : nullptr;
     std::string out = "[";
     if (menu) {
@@ -165,7 +188,7 @@ using namespace platform::web;
 bool RegisterClass(const WndClass &windowClass, std::string *reason)
 {
     ParseError error;
-    const ResourceScript *script = programResources(&error);
+    const ResourceScript *script = programMenus(&error);
     if (!script) {
         if (reason)
             *reason = "the resource script does not parse: " + error.file + " line " + std::to_string(error.line) +
@@ -261,6 +284,7 @@ bool GetMessage(Msg *message)
                 showEnded();
             return false;
         }
+        readDialogsOnceDrawn();
         PageEvent event;
         nextEvent(event, true);
         handleEvent(event);

@@ -385,6 +385,64 @@ AFTER DIALOG 0, 0, 1, 1 BEGIN END
     EXPECT_TRUE(p.script.menus.empty());
 }
 
+// Read with its dialogs skipped, a script gives the same menus and icons as read whole, and no dialog;
+// what stands inside a skipped dialog is not read, but its statement must still end.
+TEST(ResourceScript, SkippedDialogsLeaveMenusAndIcons)
+{
+    const std::string menuAndIcon = R"(
+ICON_1 ICON "varnholt.ico"
+Menu MENU
+BEGIN
+    POPUP "&Datei"
+    BEGIN
+        MENUITEM "&Ende", 102
+    END
+END
+)";
+    const auto read = [](const std::string &text, Dialogs dialogs) {
+        Parsed p;
+        p.ok = parseResourceScript(text, "test.rc", resolverOf({}), p.script, p.error, dialogs);
+        return p;
+    };
+    const std::string dialogs = std::string(styles) + R"(
+A DIALOGEX DISCARDABLE 0, 0, 100, 50, 7
+STYLE WS_POPUP | WS_CAPTION
+CAPTION "Erster"
+FONT 8, "Helv"
+BEGIN
+    CONTROL "Eins", IDOK, "BorBtn", BS_DEFPUSHBUTTON | WS_TABSTOP, 5, 5, 30, 12
+END
+)" + menuAndIcon + "B DIALOG 0, 0, 20, 20 { PUSHBUTTON \"OK\", IDOK, 1, 1, 10, 10 }\n";
+    const Parsed whole = read(dialogs, Dialogs::Read);
+    const Parsed skipped = read(dialogs, Dialogs::Skip);
+    ASSERT_TRUE(whole.ok) << whole.error.line << ": " << whole.error.reason;
+    ASSERT_TRUE(skipped.ok) << skipped.error.line << ": " << skipped.error.reason;
+    EXPECT_EQ(whole.script.dialogs.size(), 2u);
+    EXPECT_TRUE(skipped.script.dialogs.empty());
+    ASSERT_EQ(skipped.script.icons.size(), 1u);
+    EXPECT_EQ(skipped.script.icons[0].file, "varnholt.ico");
+    const MenuTemplate *menu = skipped.script.menu("Menu");
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->items.size(), 1u);
+    ASSERT_EQ(menu->items[0].items.size(), 1u);
+    EXPECT_EQ(menu->items[0].items[0].text, "&Ende");
+    EXPECT_EQ(menu->items[0].items[0].id, 102);
+
+    // Inside a dialog the reader builds, an unknown statement is an error; skipped, it goes unseen.
+    const std::string strange = "C DIALOG 0, 0, 10, 10\nBEGIN\n    WHATEVER 1, 2\nEND\n" + menuAndIcon;
+    EXPECT_FALSE(read(strange, Dialogs::Read).ok);
+    EXPECT_TRUE(read(strange, Dialogs::Skip).ok);
+
+    // A skipped dialog without its END, or without a BEGIN, still fails, at the end of the file.
+    for (const char *open : {"D DIALOG 0, 0, 10, 10\nBEGIN\n    PUSHBUTTON \"OK\", 1, 1, 1, 9, 9\n",
+                             "D DIALOG 0, 0, 10, 10\nCAPTION \"x\"\n"}) {
+        SCOPED_TRACE(open);
+        const Parsed p = read(open, Dialogs::Skip);
+        EXPECT_FALSE(p.ok);
+        EXPECT_NE(p.error.reason.find("unexpected end of file in DIALOG"), std::string::npos) << p.error.reason;
+    }
+}
+
 TEST(ResourceScript, EmptyScriptHoldsNoTemplates)
 {
     for (const char *text : {"", "// nothing\n/* at all */\n", "#define A 1\n"}) {
@@ -511,6 +569,30 @@ TEST(ResourceScript, ProgramResourcesParseOnceOrSayWhy)
     ASSERT_NE(first, nullptr) << error.file << ":" << error.line << ": " << error.reason;
     EXPECT_EQ(programResources(), first);
     EXPECT_FALSE(first->dialogs.empty());
+
+    // The quick read for the main window holds the same menus and icons, and no dialog.
+    const ResourceScript *menus = programMenus(&error);
+    ASSERT_NE(menus, nullptr) << error.file << ":" << error.line << ": " << error.reason;
+    EXPECT_EQ(programMenus(), menus);
+    EXPECT_TRUE(menus->dialogs.empty());
+    ASSERT_EQ(menus->menus.size(), first->menus.size());
+    for (std::size_t m = 0; m < first->menus.size(); ++m) {
+        const std::vector<MenuItemTemplate> &whole = first->menus[m].items;
+        const std::vector<MenuItemTemplate> &quick = menus->menus[m].items;
+        EXPECT_EQ(menus->menus[m].name, first->menus[m].name);
+        ASSERT_EQ(quick.size(), whole.size());
+        for (std::size_t i = 0; i < whole.size(); ++i) {
+            EXPECT_EQ(quick[i].text, whole[i].text);
+            ASSERT_EQ(quick[i].items.size(), whole[i].items.size());
+            for (std::size_t j = 0; j < whole[i].items.size(); ++j) {
+                EXPECT_EQ(quick[i].items[j].text, whole[i].items[j].text);
+                EXPECT_EQ(quick[i].items[j].id, whole[i].items[j].id);
+            }
+        }
+    }
+    ASSERT_EQ(menus->icons.size(), first->icons.size());
+    for (std::size_t i = 0; i < first->icons.size(); ++i)
+        EXPECT_EQ(menus->icons[i].file, first->icons[i].file);
 }
 
 } // namespace

@@ -1,0 +1,17 @@
+// Fetches and compiles the program's WebAssembly as soon as the page names this script, while the style
+// sheet and varnholt.js still load and run; page.js instantiates the compiled module once varnholt.js runs.
+// A server that does not hand out .wasm as application/wasm gets the same module from its bytes.
+self.varnholtWasm = (function () {
+  var request = fetch('varnholt.wasm', { credentials: 'same-origin' });
+  var fromBytes = function () {
+    return request.then(function (response) {
+      if (!response.ok)
+        throw new Error('varnholt.wasm: ' + response.status);
+      return response.arrayBuffer();
+    }).then(function (bytes) { return WebAssembly.compile(bytes); });
+  };
+  if (typeof WebAssembly.compileStreaming !== 'function')
+    return fromBytes();
+  return request.then(function (response) { return WebAssembly.compileStreaming(response.clone()); })
+    .catch(fromBytes);
+})();
