@@ -2,6 +2,7 @@
 // menu and white client area, the program's queue of posted messages, and the page's events turned into
 // messages (menu commands are posted WM_COMMANDs, the close box sends WM_CLOSE).
 #include "platform/web/web_p.h"
+#include "platform/web/menu_json.h"
 
 #include "platform/common/call_checks.h"
 #include "platform/common/screen_fit.h"
@@ -76,8 +77,9 @@ EM_ASYNC_JS(void, pageAfterFrame, (), {
     });
 });
 
-// The main window is built from the script read without its dialogs (programMenus), so that it shows
-// sooner; the dialogs are read once it is drawn, before the program takes its first event.
+// The main window's menu bar comes from the menus the build wrote with the native reader (builtMenus), so
+// that it shows without a read of the script in the browser; the script itself is read once the window is
+// drawn, before the program takes its first event.
 void readDialogsOnceDrawn()
 {
     static bool read = false;
@@ -88,41 +90,12 @@ void readDialogsOnceDrawn()
     programResources();
 }
 
-std::string jsonText(const std::string &text)
+const BuiltMenu *builtMenu(const std::string &name)
 {
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '"' || c == '\\')
-            out += '\\';
-        if (static_cast<unsigned char>(c) < 0x20)
-            continue;
-        out += c;
-    }
-    return out + "\"";
-}
-
-// The menu of the script as page.js builds it: [{text, help, items: [{text, id} | {separator}]}].
-std::string menuJson(const std::string &menuName)
-{
-    const ResourceScript *script = programMenus();
-    const MenuTemplate *menu = script && !menuName.empty() ? script->menu(menuName) : nullptr;
-    std::string out = "[";
-    if (menu) {
-        for (const MenuItemTemplate &popup : menu->items) {
-            if (out.size() > 1)
-                out += ",";
-            out += "{\"text\":" + jsonText(popup.text) + ",\"help\":" + (popup.help ? "true" : "false") + ",\"items\":[";
-            bool first = true;
-            for (const MenuItemTemplate &item : popup.items) {
-                out += first ? "" : ",";
-                first = false;
-                out += item.separator ? std::string("{\"separator\":true}")
-                                      : "{\"text\":" + jsonText(item.text) + ",\"id\":" + std::to_string(item.id) + "}";
-            }
-            out += "]}";
-        }
-    }
-    return out + "]";
+    for (int i = 0; i < builtMenuCount; ++i)
+        if (name == builtMenus[i].name)
+            return &builtMenus[i];
+    return nullptr;
 }
 
 WindowObject *mainWindow(Handle window)
@@ -187,16 +160,8 @@ using namespace platform::web;
 
 bool RegisterClass(const WndClass &windowClass, std::string *reason)
 {
-    ParseError error;
-    const ResourceScript *script = programMenus(&error);
-    if (!script) {
-        if (reason)
-            *reason = "the resource script does not parse: " + error.file + " line " + std::to_string(error.line) +
-                      ": " + error.reason;
-        return false;
-    }
     if (!platform::common::menuCarried(
-            windowClass.menuName, [script](const std::string &name) { return script->menu(name) != nullptr; }, reason))
+            windowClass.menuName, [](const std::string &name) { return builtMenu(name) != nullptr; }, reason))
         return false;
     if (windowClass.className.empty() || !windowClass.windowProc) {
         if (reason)
@@ -233,7 +198,8 @@ Handle CreateWindow(const char *className, const char *title, std::uint32_t, int
     object->height = height;
     Handle handle = object.get();
     mainWindows().push_back(std::move(object));
-    pageMainWindow(handle, handle->title.c_str(), x, y, width, height, menuJson(found->second.menuName).c_str());
+    const BuiltMenu *menuFound = found->second.menuName.empty() ? nullptr : builtMenu(found->second.menuName);
+    pageMainWindow(handle, handle->title.c_str(), x, y, width, height, menuFound ? menuFound->json : "[]");
     pageShow(handle, 0);
     return handle;
 }

@@ -1,0 +1,52 @@
+// A menu of the resource script as page.js builds it: [{text, help, items: [{text, id} | {separator}]}].
+// The build writes the program's menus in this form with the native reader (tools/write_menus.cpp), so that
+// the main window's menu bar needs no read of the script in the browser.
+#pragma once
+
+#include "rcscript/resource_script.h"
+
+#include <string>
+
+namespace platform::web {
+
+inline std::string jsonText(const std::string &text)
+{
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\')
+            out += '\\';
+        if (static_cast<unsigned char>(c) < 0x20)
+            continue;
+        out += c;
+    }
+    return out + "\"";
+}
+
+inline std::string menuJson(const MenuTemplate &menu)
+{
+    std::string out = "[";
+    for (const MenuItemTemplate &popup : menu.items) {
+        if (out.size() > 1)
+            out += ",";
+        out += "{\"text\":" + jsonText(popup.text) + ",\"help\":" + (popup.help ? "true" : "false") + ",\"items\":[";
+        bool first = true;
+        for (const MenuItemTemplate &item : popup.items) {
+            out += first ? "" : ",";
+            first = false;
+            out += item.separator ? std::string("{\"separator\":true}")
+                                  : "{\"text\":" + jsonText(item.text) + ",\"id\":" + std::to_string(item.id) + "}";
+        }
+        out += "]}";
+    }
+    return out + "]";
+}
+
+// The program's menus as the build wrote them (menus.cpp in the build tree): name and menuJson.
+struct BuiltMenu {
+    const char *name;
+    const char *json;
+};
+extern const BuiltMenu builtMenus[];
+extern const int builtMenuCount;
+
+} // namespace platform::web
