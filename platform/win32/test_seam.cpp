@@ -512,13 +512,22 @@ BOOL CALLBACK findMessageBox(HWND window, LPARAM found)
     return TRUE;
 }
 
-VOID CALLBACK readMessageBox(HWND, UINT, UINT_PTR timer, DWORD)
+// The thread's message box once the system shows it, which ends the timer that waits for it; nullptr
+// while there is none yet.
+HWND messageBoxOnShow(UINT_PTR timer)
 {
     HWND box = nullptr;
     EnumThreadWindows(GetCurrentThreadId(), findMessageBox, reinterpret_cast<LPARAM>(&box));
-    if (!box || !readBoxInto)
+    if (box)
+        KillTimer(nullptr, timer);
+    return box;
+}
+
+VOID CALLBACK readMessageBox(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    HWND box = readBoxInto ? messageBoxOnShow(timer) : nullptr;
+    if (!box)
         return;
-    KillTimer(nullptr, timer);
     for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
         wchar_t className[16]{};
         GetClassNameW(child, className, 16);
@@ -811,11 +820,9 @@ std::string measureMessageBox(HWND box)
 
 void CALLBACK lookAtMessageBox(HWND, UINT, UINT_PTR timer, DWORD)
 {
-    HWND box = nullptr;
-    EnumThreadWindows(GetCurrentThreadId(), findMessageBox, reinterpret_cast<LPARAM>(&box));
-    if (!box || !boxLook)
+    HWND box = boxLook ? messageBoxOnShow(timer) : nullptr;
+    if (!box)
         return;
-    KillTimer(nullptr, timer);
     boxLook->why = measureMessageBox(box);
     boxLook->whole = boxLook->why.empty();
     PostMessageW(box, WM_COMMAND, IDOK, 0);
