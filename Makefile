@@ -14,7 +14,8 @@ WINDOWS_PACKAGE_TOOLS = nsis zip unzip
 # The browser edition: Debian's emscripten (with its node), the font tools that cut the page's font; the
 # tests add GoogleTest's sources and Debian's chromium, driven by playwright-core from npm.
 WEB_PACKAGES = emscripten nodejs cmake ninja-build make python3 python3-fonttools python3-brotli fonts-dejavu-core
-WEB_TEST_PACKAGES = $(WEB_PACKAGES) googletest chromium
+# Firefox ESR too, which the end-to-end run also loads the program in.
+WEB_TEST_PACKAGES = $(WEB_PACKAGES) googletest chromium firefox-esr
 WEB_PORT ?= 8023
 
 .PHONY: deps test-deps run build test bench dev fuzz memcheck package clean windows test-windows bench-windows \
@@ -123,7 +124,7 @@ test-web: web
 	node tests/web/run-contract.mjs build/web-test
 	VARNHOLT_WEB_SCREEN=800x400 node tests/web/run-contract.mjs build/web-test \
 	  '--gtest_filter=ScreenPlacement.*:ButtonFaces.*:DialogLook.EveryTemplateIsRenderedAndEveryTextFitsItsControl'
-	if [ -f tests/web/e2e.mjs ]; then node tests/web/e2e.mjs build/web; fi
+	node tests/web/e2e.mjs build/web
 
 # The browser edition's benchmarks, measured in one run in headless chromium: the main window's start-up
 # beside a bare page with the same title bar and menu, a dialog from its key press, and what a first
