@@ -727,10 +727,21 @@ document.addEventListener('click', function () {
 });
 window.addEventListener('resize', function () { VH.fit(); });
 
-// The page's font loads while the program starts; the first dialog waits for it, since the dialog units
-// are measured in it.
+// The page's font loads while the program's module compiles (index.html preloads both). Every text of the
+// program is drawn in it, and the dialog units are measured in it: the first dialog waits for it, and the
+// program starts once the page has it, so that its first frame shows the main window's texts in their
+// font; a font that takes longer than the three seconds a text may wait for it (font-display: block)
+// holds the start no longer than that.
 VH.fontLoaded = document.fonts && document.fonts.load ? document.fonts.load(VH.font).catch(function () {}) :
   Promise.resolve();
+Module['preRun'] = Module['preRun'] || [];
+Module['preRun'].push(function () {
+  addRunDependency('font');
+  Promise.race([
+    VH.fontLoaded.then(function () { return document.fonts && document.fonts.ready; }),
+    new Promise(function (resolve) { setTimeout(resolve, 3000); }),
+  ]).then(function () { removeRunDependency('font'); });
+});
 
 // start.js has fetched and compiled the program's module since the page began to load; without it (a page
 // that does not name start.js) varnholt.js fetches the module itself.
@@ -748,7 +759,6 @@ if (self.varnholtWasm) {
 // The sheets the site's storage keeps stand in the program's folder before it starts (the keys are
 // "varnholt:" and the file's path, the values one character per byte; core/sheet_file_web.cpp writes
 // them).
-Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function () {
   // The site's folder: the help document beside the page is the site's own file of that name.
   FS.mkdir('/Varnholt');
