@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The generated files of the browser edition's page folder, made once everything else is in it: the font
-# with its licence (scripts/make-web-font.sh), and last the service worker (from web/sw.js), which lists
-# every file of the folder for its cache and carries a hash of them all as its version.
+# with its licence (scripts/make-web-font.sh), the page (index.html with start.js in it), and last the
+# service worker (from web/sw.js), which lists every file of the folder for its cache and carries a hash
+# of them all as its version.
 #   scripts/make-web-site.sh build/web
 set -euo pipefail
 [ $# -eq 1 ] && [ -d "$1" ] || { echo "usage: $0 PAGE_FOLDER" >&2; exit 2; }
@@ -9,6 +10,32 @@ here="$(cd "$(dirname "$0")" && pwd)"
 out="$1"
 
 "$here/make-web-font.sh" "$out"
+
+# The page: platform/web/index.html with start.js written into it, so that the module's compile begins
+# while the page is still being read, its hash in the Content-Security-Policy (the one script of the page
+# that is not a file of the site), and the font the page preloads.
+/usr/bin/python3 - "$here/../platform/web" "$out" <<'PY'
+import base64, hashlib, os, sys
+source, out = sys.argv[1], sys.argv[2]
+page = open(os.path.join(source, "index.html"), encoding="utf-8").read()
+script = open(os.path.join(source, "start.js"), encoding="utf-8").read()
+if "</script" in script.lower():
+    sys.exit("make-web-site: start.js must not contain </script")
+fonts = sorted(name for name in os.listdir(os.path.join(out, "fonts")) if name.startswith("dejavu-sans-cp1252."))
+if not fonts:
+    sys.exit("make-web-site: no page font in %s/fonts" % out)
+font = fonts[-1]   # woff2 before woff
+kinds = {".woff2": "font/woff2", ".woff": "font/woff"}
+digest = base64.b64encode(hashlib.sha256(script.encode("utf-8")).digest()).decode()
+for placeholder in ("@START_SCRIPT@", "@START_SCRIPT_HASH@", "@FONT@", "@FONT_TYPE@"):
+    if page.count(placeholder) != 1:
+        sys.exit("make-web-site: %s must name %s once" % (os.path.join(source, "index.html"), placeholder))
+page = (page.replace("@START_SCRIPT_HASH@", "sha256-" + digest).replace("@START_SCRIPT@", script)
+        .replace("@FONT_TYPE@", kinds[os.path.splitext(font)[1]]).replace("@FONT@", "fonts/" + font))
+with open(os.path.join(out, "index.html"), "w", encoding="utf-8") as f:
+    f.write(page)
+PY
+rm -f "$out/start.js"
 
 /usr/bin/python3 - "$here/../web/sw.js" "$out" <<'PY'
 import hashlib, json, os, sys

@@ -147,9 +147,9 @@ var VH = {
     window_.vhClient.tabIndex = -1;   // takes the focus when no other window has it, so that it shows
     menu.forEach(function (popup, index) { VH.addPopup(window_, handle, popup, index); });
     // Hidden until ShowWindow, as the C++ side asks at once: the page then lays the window out once.
+    // Hidden until ShowWindow, which fits the screen to it.
     window_.hidden = true;
     VH.screen().appendChild(window_);
-    VH.fit();
     return window_;
   },
 
@@ -743,8 +743,8 @@ Module['preRun'].push(function () {
   ]).then(function () { removeRunDependency('font'); });
 });
 
-// start.js has fetched and compiled the program's module since the page began to load; without it (a page
-// that does not name start.js) varnholt.js fetches the module itself.
+// start.js, which the build writes into index.html, has compiled the program's module since the page began
+// to load; without it (a page that does not carry start.js) varnholt.js fetches the module itself.
 if (self.varnholtWasm) {
   Module['instantiateWasm'] = function (imports, done) {
     self.varnholtWasm.then(function (module) {
@@ -755,27 +755,3 @@ if (self.varnholtWasm) {
     return {};
   };
 }
-
-// The sheets the site's storage keeps stand in the program's folder before it starts (the keys are
-// "varnholt:" and the file's path, the values one character per byte; core/sheet_file_web.cpp writes
-// them).
-Module['preRun'].push(function () {
-  // The site's folder: the help document beside the page is the site's own file of that name.
-  FS.mkdir('/Varnholt');
-  FS.writeFile('/Varnholt/KORVEX.html', '');
-  try {
-    var storage = window.localStorage;
-    for (var i = 0; i < storage.length; ++i) {
-      var key = storage.key(i);
-      if (key.indexOf('varnholt:/') !== 0)
-        continue;
-      var value = storage.getItem(key);
-      var bytes = new Uint8Array(value.length);
-      for (var j = 0; j < value.length; ++j)
-        bytes[j] = value.charCodeAt(j) & 0xFF;
-      FS.writeFile(key.substring('varnholt:'.length), bytes);
-    }
-  } catch (error) {
-    // No storage in this window: the folder starts empty.
-  }
-});

@@ -88,6 +88,7 @@ void readDialogsOnceDrawn()
     read = true;
     pageAfterFrame();
     programResources();
+    fillSiteFolder();
 }
 
 const BuiltMenu *builtMenu(const std::string &name)
