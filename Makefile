@@ -44,8 +44,9 @@ test: test-deps
 	cmake --build --preset asan -j $(JOBS)
 	status=0; ctest --preset asan -j $(JOBS) || status=$$?; scripts/skip-reasons.sh build/asan; exit $$status
 
+# Every edition's benchmarks (Linux, Windows under Wine, the browser edition), then all goal lines together.
 bench: build
-	scripts/run-benchmarks.sh build/release
+	scripts/run-all-benchmarks.sh
 
 fuzz:
 	@scripts/install-deps.sh clang-14 libclang-rt-14-dev
