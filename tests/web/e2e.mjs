@@ -498,6 +498,27 @@ async function main() {
       await site.stop();
   }
 
+  // A font that never comes (a server that does not answer for it): the program waits for it only as long
+  // as a text may wait for its font, then starts, its texts drawn in the fallback font.
+  const slowSite = await serve(folder);
+  try {
+    const context = await browser.newContext({ viewport: { width: 1024, height: 768 }, serviceWorkers: "block" });
+    context.setDefaultTimeout(timeout);
+    const page = await context.newPage();
+    page.on("pageerror", (error) => fail(`the page reports: ${error.message}`));
+    await context.route(/\/fonts\//, () => {});   // never answered
+    await run("a font that never comes", async () => {
+      const started = Date.now();
+      await page.goto(slowSite.url, { waitUntil: "commit" });
+      await expectMainWindow(page);
+      expect(Date.now() - started < 15000, `the main window came after ${Date.now() - started} ms`);
+      expect(await page.evaluate(() => document.fonts.status) === "loading", "the font did not come");
+    });
+    await context.close();
+  } finally {
+    await slowSite.stop();
+  }
+
   // A phone: a narrow screen, touch, a fresh visit. The whole main window fits, and taps work as clicks.
   const phoneSite = await serve(folder);
   try {
