@@ -377,7 +377,8 @@ void noteChildren(DWORD parent, std::vector<std::wstring> &seen, std::vector<DWO
         bool known = false;
         for (const std::wstring &earlier : seen)
             known = known || earlier == line;
-        if (!known && line != L"?") {
+        // A child that has only just been made may not have its command line yet: read again next time.
+        if (!known && !line.empty() && line != L"?") {
             seen.push_back(line);
             ids.push_back(entry.th32ProcessID);
         }
