@@ -147,7 +147,6 @@ var VH = {
     window_.vhClient.tabIndex = -1;   // takes the focus when no other window has it, so that it shows
     menu.forEach(function (popup, index) { VH.addPopup(window_, handle, popup, index); });
     // Hidden until ShowWindow, as the C++ side asks at once: the page then lays the window out once.
-    // Hidden until ShowWindow, which fits the screen to it.
     window_.hidden = true;
     VH.screen().appendChild(window_);
     return window_;

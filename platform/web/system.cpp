@@ -1,6 +1,7 @@
 // The page's stand-ins for the system: the site's storage is the program's folder (the stored sheets are
-// put into it before the program takes its first event), the editor is a window of the page with the sheet's
-// text and its download, the help opens in a new tab, and there is no terminal and no other program.
+// put into it before the program takes its first event), the editor is a window of the page with the
+// sheet's text and its download, the help opens in a new tab, and there is no terminal and no other
+// program.
 #include "platform/web/web_p.h"
 
 #include <emscripten.h>
@@ -41,10 +42,9 @@ const std::filesystem::path &siteFolder()
 // character per byte; core/sheet_file_web.cpp writes them), one at a time: the index-th one's path and
 // bytes, in memory the caller frees. 0 past the last one, and in a window that may not read the storage.
 EM_JS(int, pageStoredFile, (int index, char **path, unsigned char **bytes, int *size), {
-    let keys;
     try {
         const storage = window.localStorage;
-        keys = [];
+        const keys = [];
         for (let i = 0; i < storage.length; ++i)
             if (storage.key(i).startsWith("varnholt:/"))
                 keys.push(storage.key(i));
