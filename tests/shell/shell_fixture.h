@@ -273,7 +273,12 @@ protected:
         for (const fs::directory_entry &entry : fs::directory_iterator(calls_)) {
             if (entry.path().extension() != ".call")
                 continue;
-            std::istringstream lines(readFile(entry.path()));
+            // Under Wine the record's new name shows a moment before the rename lets go of the file, and
+            // in that moment it cannot be opened: such a record is read at the next look.
+            std::ifstream record(entry.path(), std::ios::binary);
+            if (!record)
+                continue;
+            std::istringstream lines(std::string(std::istreambuf_iterator<char>(record), {}));
             std::vector<std::string> arguments;
             for (std::string line; std::getline(lines, line);)
                 arguments.push_back(line);
