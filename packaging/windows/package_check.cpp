@@ -457,10 +457,12 @@ int finish(const wchar_t *setup)
         PageTexts page;
         page.box = L"Varnholt starten";
         EnumChildWindows(dialog, collectPage, reinterpret_cast<LPARAM>(&page));
+        if (pages > 0 && page.texts == lastPage.texts)
+            continue;   // the press has not been taken yet: a second one would skip the next page
         lastPage = page;
         ++pages;
         PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(next));
-        nextPress = GetTickCount64() + 1500;   // the next page has come by then
+        nextPress = GetTickCount64() + 1500;   // the next page has settled by then
     }
     // What the last page started may still be on its way.
     for (int i = 0; i < 25; ++i) {
