@@ -7,8 +7,10 @@
 #include "platform/common/button_font.h"
 #include "platform/common/call_checks.h"
 #include "platform/common/dialog_manager.h"
+#include "platform/common/dialog_units.h"
 #include "platform/common/groups.h"
 #include "platform/common/screen_fit.h"
+#include "platform/common/template_controls.h"
 #include "platform/common/title_bar.h"
 #include "resources/win_styles.h"
 
@@ -20,6 +22,7 @@
 #include <vector>
 
 using platform::common::ControlKind;
+using platform::common::mulDiv;
 
 // The page's screen [x, y, width, height] (window.cpp's, where the main windows are kept on it).
 extern "C" void pageScreenArea(int *out);
@@ -96,8 +99,6 @@ EM_ASYNC_JS(int, pageMessageBox, (const char *text, const char *caption, unsigne
     return await VH.messageBox(UTF8ToString(text), UTF8ToString(caption), type, buttonSize);
 });
 
-int mulDiv(int a, int b, int c) { return (a * b + c / 2) / c; }
-
 // The page's kinds of controls (page.js numbers them alike).
 int pageKind(ControlKind kind)
 {
@@ -113,14 +114,6 @@ int pageKind(ControlKind kind)
     case ControlKind::VerticalLine: return 8;
     default: return 5;
     }
-}
-
-std::vector<common::Control> commonControls(const DialogTemplate &dialogTemplate)
-{
-    std::vector<common::Control> controls;
-    for (const ControlTemplate &c : dialogTemplate.controls)
-        controls.push_back(common::Control{c.className, c.style, c.id, c.text, c.x, c.y, c.width, c.height});
-    return controls;
 }
 
 // The size of the dialog font (in pixels) a dialog is drawn in: the standard 14, or smaller where its
@@ -141,16 +134,13 @@ int fittingDialogFontSize(const DialogTemplate &t, Handle dialog)
 }
 
 // The one size every push button draws its label in, in the dialogs drawn at this font size and (at the
-// standard size) in the message boxes: the shared rule over the standard faces and the dialog's own,
-// with the bevel and one horizontal dialog unit free on each side.
+// standard size) in the message boxes, with the page's bevel.
 int pushButtonSize(int fontSize, int baseX, std::vector<common::ButtonFace> faces = {})
 {
-    std::vector<common::ButtonFace> all = common::standardButtonFaces(mulDiv(common::standardButtonWidth, baseX, 4));
-    all.insert(all.end(), faces.begin(), faces.end());
-    const int spare = pageButtonBevel() + (baseX + 3) / 4;
-    return common::pushButtonTextSize(fontSize, all, spare, [](int size, std::string_view label) {
-        return pageLabelWidth(size, std::string(label).c_str());
-    });
+    return common::pushButtonLabelSize(fontSize, baseX, pageButtonBevel(), std::move(faces),
+                                       [](int size, std::string_view label) {
+                                           return pageLabelWidth(size, std::string(label).c_str());
+                                       });
 }
 
 std::vector<common::DialogItem> itemsOf(const WindowObject &dialog)
@@ -264,7 +254,7 @@ void build(WindowObject &dialog)
 {
     const DialogTemplate &t = *dialog.dialogTemplate;
     pageFontLoaded();
-    const std::vector<common::Control> controls = commonControls(t);
+    const std::vector<common::Control> controls = common::templateControls(t);
     const std::string caption = t.caption.empty() ? common::nameWithoutCaption(controls) : t.caption;
     const common::TitleBar bar = common::dialogTitleBar(t.style, !t.caption.empty());
     pageDialog(&dialog, dialog.owner, caption.c_str(), bar.caption, bar.close, t.name.c_str());

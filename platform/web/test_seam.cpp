@@ -613,29 +613,6 @@ void altF4OnWindow(Handle window)
 
 // ---- templates and the backend --------------------------------------------------------------------------------
 
-std::vector<std::string> dialogTemplateNames()
-{
-    std::vector<std::string> names;
-    if (const ResourceScript *script = programResources())
-        for (const DialogTemplate &dialog : script->dialogs)
-            names.push_back(dialog.name);
-    return names;
-}
-
-TemplateView dialogTemplate(const std::string &name)
-{
-    TemplateView view;
-    view.name = name;
-    const ResourceScript *script = programResources();
-    const DialogTemplate *dialog = script ? script->dialog(name) : nullptr;
-    if (!dialog)
-        return view;
-    view.caption = dialog->caption;
-    for (const ControlTemplate &c : dialog->controls)
-        view.controls.push_back(platform::common::Control{c.className, c.style, c.id, c.text, c.x, c.y, c.width, c.height});
-    return view;
-}
-
 Backend backend() { return Backend::Web; }
 
 void processEvents()
