@@ -6,21 +6,21 @@
 
 #include "platform/common/call_checks.h"
 #include "platform/common/screen_fit.h"
+#include "platform/common/window_classes.h"
 
 #include <emscripten.h>
 
-#include <deque>
-#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace platform::web {
 
 namespace {
 
-std::map<std::string, WndClass> &classes()
+common::ClassRegistry &classes()
 {
-    static std::map<std::string, WndClass> registered;
+    static common::ClassRegistry registered;
     return registered;
 }
 
@@ -30,9 +30,9 @@ std::vector<std::unique_ptr<WindowObject>> &mainWindows()
     return windows;
 }
 
-std::deque<Msg> &queue()
+common::MessageQueue &queue()
 {
-    static std::deque<Msg> messages;
+    static common::MessageQueue messages;
     return messages;
 }
 
@@ -161,23 +161,14 @@ using namespace platform::web;
 
 bool RegisterClass(const WndClass &windowClass, std::string *reason)
 {
-    if (!platform::common::menuCarried(
-            windowClass.menuName, [](const std::string &name) { return builtMenu(name) != nullptr; }, reason))
-        return false;
-    if (windowClass.className.empty() || !windowClass.windowProc) {
-        if (reason)
-            *reason = "a window class needs a name and a window procedure";
-        return false;
-    }
-    classes()[windowClass.className] = windowClass;
-    return true;
+    return classes().add(windowClass, [](const std::string &name) { return builtMenu(name) != nullptr; }, reason);
 }
 
 Handle CreateWindow(const char *className, const char *title, std::uint32_t, int x, int y, int width, int height,
                     Handle)
 {
-    const auto found = className ? classes().find(className) : classes().end();
-    if (found == classes().end())
+    const WndClass *found = classes().find(className);
+    if (!found)
         return nullptr;
     // Kept on the page's screen as the classic window manager keeps a window on the screen.
     int area[4] = {};
@@ -191,7 +182,7 @@ Handle CreateWindow(const char *className, const char *title, std::uint32_t, int
     height = placed.height;
     auto object = std::make_unique<WindowObject>();
     object->type = WindowObject::Type::Main;
-    object->windowProc = found->second.windowProc;
+    object->windowProc = found->windowProc;
     object->title = title ? title : "";
     object->x = x;
     object->y = y;
@@ -199,7 +190,7 @@ Handle CreateWindow(const char *className, const char *title, std::uint32_t, int
     object->height = height;
     Handle handle = object.get();
     mainWindows().push_back(std::move(object));
-    const BuiltMenu *menuFound = found->second.menuName.empty() ? nullptr : builtMenu(found->second.menuName);
+    const BuiltMenu *menuFound = found->menuName.empty() ? nullptr : builtMenu(found->menuName);
     pageMainWindow(handle, handle->title.c_str(), x, y, width, height, menuFound ? menuFound->json : "[]");
     pageShow(handle, 0);
     return handle;
@@ -231,7 +222,7 @@ bool DestroyWindow(Handle window)
 
 bool PostMessage(Handle window, unsigned message, WParam wParam, LParam lParam)
 {
-    queue().push_back(Msg{window, message, wParam, lParam});
+    queue().post(Msg{window, message, wParam, lParam});
     return true;
 }
 
@@ -240,9 +231,8 @@ void PostQuitMessage(int exitCode) { PostMessage(nullptr, WM_QUIT, static_cast<W
 bool GetMessage(Msg *message)
 {
     for (;;) {
-        if (!queue().empty()) {
-            *message = queue().front();
-            queue().pop_front();
+        if (const std::optional<Msg> taken = queue().take()) {
+            *message = *taken;
             if (message->message != WM_QUIT)
                 return true;
             if (platform::hooks().quitTaken)
