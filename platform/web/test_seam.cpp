@@ -70,12 +70,7 @@ std::string quoted(const std::string &text)
 std::string runner(const std::string &request) { return taken(askRunner(request.c_str())); }
 
 // Hands what the page has queued to the program, as its loop would.
-void deliver()
-{
-    platform::web::PageEvent event;
-    while (platform::web::nextEvent(event, false))
-        platform::web::handleEvent(event);
-}
+void deliver() { platform::common::deliverEvents(); }
 
 std::vector<std::string> split(const std::string &text, char separator)
 {
@@ -117,20 +112,17 @@ void press(const std::string &keys)
 
 Handle controlOf(const DialogDriver &driver, int id) { return GetDlgItem(driver.dialog, id); }
 
-WindowObject *dialogObject(const DialogDriver &driver) { return platform::web::dialogOf(driver.dialog); }
+WindowObject *dialogObject(const DialogDriver &driver) { return platform::common::dialogOf(driver.dialog); }
 
 void dialogShown(Handle shown)
 {
-    WindowObject *found = platform::web::dialogOf(shown);
+    WindowObject *found = platform::common::dialogOf(shown);
     if (!found || found != shown)
         return;
     WindowObject &dialog = *found;
     queue::dialogShown(queue::ShownDialog{
         &dialog, dialog.dialogTemplate->name, [] {}, [&dialog] { return dialog.ended; },
-        [&dialog] {
-            dialog.ended = true;
-            dialog.result = -1;
-        }});
+        [&dialog] { EndDialog(&dialog, -1); }});
 }
 
 // BM_SETCHECK goes through the backend's own handling, which applies the shared rule.
@@ -502,7 +494,7 @@ bool messageBoxShowsWholeText(Handle owner, const std::string &text, const std::
 
 bool isEnabled(Handle window)
 {
-    if (platform::web::isMainWindow(window) || platform::web::dialogOf(window))
+    if (platform::common::isMainWindow(window) || platform::common::dialogOf(window))
         return window->enabled;
     return false;
 }
@@ -524,7 +516,7 @@ bool isNormalState(Handle window) { return isVisible(window); }
 
 Handle ownerOf(Handle window)
 {
-    WindowObject *d = platform::web::dialogOf(window);
+    WindowObject *d = platform::common::dialogOf(window);
     return d == window ? d->owner : nullptr;
 }
 
