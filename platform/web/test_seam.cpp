@@ -7,6 +7,7 @@
 #include "platform/test_seam_queue.h"
 
 #include "platform/common/hooks.h"
+#include "platform/web/menu_json.h"
 #include "platform/web/web_p.h"
 
 #include <emscripten.h>
@@ -51,21 +52,7 @@ std::string taken(char *text)
 
 std::string page(const char *code, Handle h = nullptr) { return taken(askPage(code, h)); }
 
-std::string quoted(const std::string &text)
-{
-    std::string out = "\"";
-    for (const char c : text) {
-        if (c == '"' || c == '\\')
-            out += '\\';
-        if (static_cast<unsigned char>(c) < 0x20) {   // as JSON writes a control character
-            static const char hex[] = "0123456789abcdef";
-            out += std::string("\\u00") + hex[(c >> 4) & 0xF] + hex[c & 0xF];
-            continue;
-        }
-        out += c;
-    }
-    return out + "\"";
-}
+std::string quoted(const std::string &text) { return platform::web::jsonText(text); }
 
 std::string runner(const std::string &request) { return taken(askRunner(request.c_str())); }
 
