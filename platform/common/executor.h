@@ -7,8 +7,8 @@
 //
 // Planning a further backend (a Cocoa one, say): implement DialogSurface over the system's views, define
 // drawingSurface() to answer it, link varnholt_platform_executor, and add the system calls of platform.h
-// that are no windows (files, openers, the terminal). The page's surface (platform/web/dialog.cpp and
-// window.cpp, about 330 lines with its page script calls) is a fair measure of the size.
+// that are no windows (files, openers, the terminal). The page's surface is a fair measure of the size:
+// platform/web/web_p.h, dialog.cpp and window.cpp, about 380 lines, 90 of them the calls into the page.
 //
 // What the surface promises:
 // - Handles are the executor's WindowObject pointers; the surface keys its own views by them and never
