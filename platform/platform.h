@@ -1,6 +1,6 @@
 // The program's window system: a small Windows-like API by the classic names (DialogBox, GetDlgItem,
-// SendMessage, the message loop), on the real Win32 API on Windows and over Qt Widgets elsewhere.
-// Nothing above this layer sees a Qt or Windows type.
+// SendMessage, the message loop), on the real Win32 API on Windows, over Qt Widgets on Linux and macOS,
+// and over the page's DOM in the browser. Nothing above this layer sees a Qt, Windows or page type.
 //
 // Texts handed to these calls are UTF-8, as the source's literals are; GetWindowText alone answers in
 // code page 1252 bytes, the encoding of the design record.
@@ -131,8 +131,8 @@ std::filesystem::path GetProgramDirectory();
 using OpenFailed = void (*)(Handle owner, const std::filesystem::path &file, const std::string &reason);
 
 // Opens the text file at path in the system's text editor and does not wait for it. Windows: notepad.exe
-// of the Windows directory with path as its one argument (CreateProcessW); elsewhere xdg-open with path,
-// on macOS open -t with path. When the editor cannot be started at all: false, with the reason in *reason
+// of the Windows directory with path as its one argument (CreateProcessW); in the browser a window of the
+// page with the file's text and its download; elsewhere xdg-open with path, on macOS open -t with path. When the editor cannot be started at all: false, with the reason in *reason
 // (German where the backend words it itself, else as the system words it). When the opener starts and
 // ends with a failure later, failed is called as described above (never on Windows, where notepad.exe
 // reports its own failures); nothing waits for the opener meanwhile.
@@ -141,8 +141,8 @@ bool OpenInTextEditor(Handle owner, const std::filesystem::path &path, OpenFaile
 
 // Opens the help document at that topic (the id of an element of the document, "" for its top) in the
 // viewer the user has chosen for its kind, and does not wait for it. Windows: the document through
-// ShellExecuteW, which takes no topic; elsewhere a file: URL with the topic as its fragment, through
-// xdg-open or macOS's open. Fails, and reports a late failure, as OpenInTextEditor does.
+// ShellExecuteW, which takes no topic; in the browser a new tab at the topic; elsewhere a file: URL with
+// the topic as its fragment, through xdg-open or macOS's open. Fails, and reports a late failure, as OpenInTextEditor does.
 bool OpenHelpDocument(Handle owner, const std::filesystem::path &document, const std::string &topic,
                       OpenFailed failed, std::string *reason = nullptr);
 

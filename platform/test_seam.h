@@ -1,5 +1,5 @@
 // The test seam: lets a test act on the next modal dialog the program opens, the way a person does
-// (real clicks, typed text, Enter, Esc, the close box), headless, on either backend; and the calls of the
+// (real clicks, typed text, Enter, Esc, the close box), headless, on every backend; and the calls of the
 // layer that only tests make. Linked into the test runner only.
 #pragma once
 

@@ -2,6 +2,7 @@
 #include "platform/common/button_font.h"
 
 #include "platform/common/control_rules.h"
+#include "platform/common/dialog_units.h"
 
 namespace platform::common {
 
@@ -26,6 +27,14 @@ int pushButtonTextSize(int textSize, const std::vector<ButtonFace> &faces, int s
     while (size > minimumButtonTextSize && !fits(size))
         --size;
     return size;
+}
+
+int pushButtonLabelSize(int fontSize, int baseX, int bevel, std::vector<ButtonFace> faces,
+                        const std::function<int(int size, std::string_view label)> &labelWidth)
+{
+    std::vector<ButtonFace> all = standardButtonFaces(mulDiv(standardButtonWidth, baseX, 4));
+    all.insert(all.end(), faces.begin(), faces.end());
+    return pushButtonTextSize(fontSize, all, bevel + (baseX + 3) / 4, labelWidth);
 }
 
 } // namespace platform::common

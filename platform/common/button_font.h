@@ -1,5 +1,6 @@
 // The one text size in which every push button of the program, in its dialogs and in its message boxes,
-// draws its label: the rule both backends apply, each measuring with its own fonts.
+// draws its label: the rule every backend that draws its own buttons applies, each measuring with its own
+// fonts.
 // Plain C++: no Qt, no <windows.h>.
 #pragma once
 
@@ -30,5 +31,11 @@ std::vector<ButtonFace> standardButtonFaces(int standardWidth);
 // minimumButtonTextSize when none does, textSize when it is already below that.
 int pushButtonTextSize(int textSize, const std::vector<ButtonFace> &faces, int spare,
                        const std::function<int(int size, std::string_view label)> &labelWidth);
+
+// The push buttons' text size in a dialog drawn at fontSize with the horizontal base unit baseX: the rule
+// above over the standard faces and the dialog's own (faces), leaving the button's bevel (bevel pixels)
+// and one horizontal dialog unit free on each side of a label.
+int pushButtonLabelSize(int fontSize, int baseX, int bevel, std::vector<ButtonFace> faces,
+                        const std::function<int(int size, std::string_view label)> &labelWidth);
 
 } // namespace platform::common

@@ -1,4 +1,4 @@
-// The rules both backends apply alike to dialog controls and window texts (see control_rules.h).
+// The rules every backend applies alike to dialog controls and window texts (see control_rules.h).
 #include "platform/common/control_rules.h"
 
 #include "core/cp1252.h"

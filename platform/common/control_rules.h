@@ -1,4 +1,4 @@
-// The rules both backends apply alike to the controls of a dialog template and to window texts, written
+// The rules every backend applies alike to the controls of a dialog template and to window texts, written
 // once: the kind of a control by its class and style (as the Windows dialog manager treats it), the
 // standard faces of the OK and Cancel buttons, access keys taken out of a text, the name of a dialog
 // without a caption, which text labels an edit, and the code page 1252 view that GetWindowText gives.

@@ -16,7 +16,9 @@ struct Hooks {
     std::function<bool(const std::string &text, const std::string &caption, unsigned type)> messageBox;
     // Offered every SendMessage first; answers true (and the result in *result) when it took the message.
     std::function<bool(Handle window, unsigned message, WParam wParam, LParam lParam, LResult *result)> sendMessage;
-    // Called when GetMessage takes the quit message out of the queue, with the exit code it carries.
+    // Called when GetMessage takes the quit message out of the queue, with the exit code it carries, in
+    // place of what a backend does at the program's end (the page then shows that the program has ended;
+    // the test runner's page goes on with the next test).
     std::function<void(int exitCode)> quitTaken;
 };
 Hooks &hooks();

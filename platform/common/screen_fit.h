@@ -1,5 +1,5 @@
-// Keeping a window on the screen, as the classic dialog manager keeps a dialog there: the one rule both
-// backends place their windows by. No system's headers in here.
+// Keeping a window on the screen, as the classic dialog manager keeps a dialog there: the one rule every
+// backend places its windows by. No system's headers in here.
 #pragma once
 
 #include <functional>

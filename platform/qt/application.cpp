@@ -1,6 +1,8 @@
 // The one QApplication of the program, created on first need, and the dialog font with the dialog
 // units it defines: the measures every dialog template is laid out in.
 #include "platform/qt/platform_p.h"
+
+#include "platform/common/dialog_units.h"
 #include "resources/embedded_files.h"
 
 #include <QApplication>
@@ -75,13 +77,11 @@ QFont dialogFont()
 QFont pushButtonFont(const QFont &dialogFont, const std::vector<common::ButtonFace> &faces)
 {
     ensureApplication();
-    const QSize base = baseUnits(dialogFont);
-    std::vector<common::ButtonFace> all = common::standardButtonFaces(mulDiv(common::standardButtonWidth, base.width(), 4));
-    all.insert(all.end(), faces.begin(), faces.end());
-    const int spare = QApplication::style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + (base.width() + 3) / 4;
     QFont font = dialogFont;
-    font.setPixelSize(common::pushButtonTextSize(
-        QFontInfo(dialogFont).pixelSize(), all, spare, [&dialogFont](int size, std::string_view label) {
+    font.setPixelSize(common::pushButtonLabelSize(
+        QFontInfo(dialogFont).pixelSize(), baseUnits(dialogFont).width(),
+        QApplication::style()->pixelMetric(QStyle::PM_DefaultFrameWidth), faces,
+        [&dialogFont](int size, std::string_view label) {
             QFont candidate = dialogFont;
             candidate.setPixelSize(size);
             return QFontMetrics(candidate).horizontalAdvance(QString::fromUtf8(label.data(), static_cast<qsizetype>(label.size())));
@@ -104,22 +104,10 @@ QSize baseUnits(const QFont &font)
     return base;
 }
 
-int mulDiv(int a, int b, int c)
-{
-    if (c == 0)
-        return -1;
-    const long long product = static_cast<long long>(a) * b;
-    const bool negative = (product < 0) != (c < 0);
-    const long long magnitude = product < 0 ? -product : product;
-    const long long divisor = c < 0 ? -static_cast<long long>(c) : c;
-    const long long quotient = (magnitude + divisor / 2) / divisor;
-    return static_cast<int>(negative ? -quotient : quotient);
-}
-
 QRect dialogUnitsToPixels(int x, int y, int width, int height, QSize base)
 {
-    return QRect(mulDiv(x, base.width(), 4), mulDiv(y, base.height(), 8), mulDiv(width, base.width(), 4),
-                 mulDiv(height, base.height(), 8));
+    const common::PixelRect r = common::dialogUnitsToPixels(x, y, width, height, {base.width(), base.height()});
+    return QRect(r.x, r.y, r.width, r.height);
 }
 
 QString withoutAccessKeys(const QString &text)

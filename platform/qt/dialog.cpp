@@ -3,6 +3,7 @@
 #include "platform/qt/platform_p.h"
 
 #include "platform/common/call_checks.h"
+#include "platform/common/template_controls.h"
 #include "platform/common/title_bar.h"
 #include "platform/qt/caption_bar.h"
 #include "platform/common/screen_fit.h"
@@ -46,16 +47,6 @@ namespace {
 using common::ControlKind;
 
 ControlKind kindOf(const ControlTemplate &control) { return common::controlKind(control.className, control.style); }
-
-// The template's controls as the rules both backends share read them.
-std::vector<common::Control> commonControls(const DialogTemplate &dialogTemplate)
-{
-    std::vector<common::Control> controls;
-    controls.reserve(dialogTemplate.controls.size());
-    for (const ControlTemplate &c : dialogTemplate.controls)
-        controls.push_back(common::Control{c.className, c.style, c.id, c.text, c.x, c.y, c.width, c.height});
-    return controls;
-}
 
 // The dialog manager's key for a key press without modifiers (the keypad's count as none); Tab comes
 // through focusNextPrevChild.
@@ -192,7 +183,7 @@ TemplateDialog::TemplateDialog(const DialogTemplate &dialogTemplate, DialogProc 
 {
     setAttribute(Qt::WA_DeleteOnClose, false);
     installAccessibility();
-    const std::vector<common::Control> controls = commonControls(template_);
+    const std::vector<common::Control> controls = common::templateControls(template_);
     const QSize base = setUpWindow(controls);
     buildControls(base);
     watchButtons();

@@ -59,17 +59,13 @@ inline Handle handle(QWidget *widget) { return reinterpret_cast<Handle>(widget);
 QFont dialogFont();
 
 // The font every push button draws its label in, in the dialogs of that font and in the message boxes
-// (with dialogFont()): the dialog's, at the one size common::pushButtonTextSize gives for the standard
-// faces and the faces given here (a dialog's own buttons), the bevel and one horizontal dialog unit free
-// on each side.
+// (with dialogFont()): the dialog's, at the one size common::pushButtonLabelSize gives for the faces given
+// here (a dialog's own buttons), with the style's frame as the bevel.
 QFont pushButtonFont(const QFont &dialogFont, const std::vector<common::ButtonFace> &faces = {});
 
 // The classic base units of a font: x = average width of "A".."Z" "a".."z" (rounded), y = its height.
 // Measured once per font.
 QSize baseUnits(const QFont &font);
-
-// a * b / c rounded half away from zero, as the classic MulDiv.
-int mulDiv(int a, int b, int c);
 
 // A rectangle in dialog units as pixels for these base units.
 QRect dialogUnitsToPixels(int x, int y, int width, int height, QSize base);

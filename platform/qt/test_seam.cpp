@@ -569,28 +569,6 @@ void altF4OnWindow(Handle window)
         QTest::keyClick(target, Qt::Key_F4, Qt::AltModifier);
 }
 
-std::vector<std::string> dialogTemplateNames()
-{
-    std::vector<std::string> names;
-    if (const ResourceScript *script = programResources())
-        for (const DialogTemplate &dialogTemplate : script->dialogs)
-            names.push_back(dialogTemplate.name);
-    return names;
-}
-
-TemplateView dialogTemplate(const std::string &name)
-{
-    TemplateView view;
-    view.name = name;
-    const ResourceScript *script = programResources();
-    if (const DialogTemplate *found = script ? script->dialog(name) : nullptr) {
-        view.caption = found->caption;
-        for (const ControlTemplate &c : found->controls)
-            view.controls.push_back(platform::common::Control{c.className, c.style, c.id, c.text, c.x, c.y, c.width, c.height});
-    }
-    return view;
-}
-
 Backend backend() { return Backend::Qt; }
 
 void processEvents()

@@ -4,7 +4,7 @@
 // the click.
 #include "platform/qt/platform_p.h"
 
-#include "platform/common/call_checks.h"
+#include "platform/common/window_classes.h"
 #include "platform/common/screen_fit.h"
 
 #include <QAbstractEventDispatcher>
@@ -24,8 +24,7 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <deque>
-#include <map>
+#include <optional>
 #include <set>
 
 namespace platform {
@@ -125,9 +124,9 @@ private:
     int eventDepth_ = 0;
 };
 
-std::map<std::string, WndClass> &windowClasses()
+common::ClassRegistry &windowClasses()
 {
-    static std::map<std::string, WndClass> classes;
+    static common::ClassRegistry classes;
     return classes;
 }
 
@@ -144,9 +143,9 @@ std::vector<QWidget *> &destroyedWindows()
     return windows;
 }
 
-std::deque<Msg> &messageQueue()
+common::MessageQueue &messageQueue()
 {
-    static std::deque<Msg> queue;
+    static common::MessageQueue queue;
     return queue;
 }
 
@@ -273,13 +272,10 @@ bool RegisterClass(const WndClass &windowClass, std::string *reason)
     if (!script)
         return platform::fail(reason, "the resource script does not parse: " + error.file + " line " +
                                           std::to_string(error.line) + ": " + error.reason);
-    if (!platform::common::menuCarried(
-            windowClass.menuName, [script](const std::string &name) { return script->menu(name) != nullptr; }, reason))
+    if (!platform::windowClasses().add(
+            windowClass, [script](const std::string &name) { return script->menu(name) != nullptr; }, reason))
         return false;
-    if (windowClass.className.empty() || !windowClass.windowProc)
-        return platform::fail(reason, "a window class needs a name and a window procedure");
     platform::ensureApplication();
-    platform::windowClasses()[windowClass.className] = windowClass;
     return true;
 }
 
@@ -288,10 +284,10 @@ Handle CreateWindow(const char *className, const char *title, std::uint32_t styl
 {
     (void)style;
     (void)parent;
-    const auto found = platform::windowClasses().find(className ? className : "");
-    if (found == platform::windowClasses().end())
+    const WndClass *found = platform::windowClasses().find(className);
+    if (!found)
         return nullptr;
-    const WndClass &windowClass = found->second;
+    const WndClass &windowClass = *found;
     platform::ensureApplication();
 
     auto *window = new platform::MainWindow(windowClass.windowProc, QSize(width, height));
@@ -364,14 +360,13 @@ bool GetMessage(Msg *message)
 {
     platform::ensureApplication();
     platform::deleteDestroyedWindows();
-    std::deque<Msg> &queue = platform::messageQueue();
-    while (queue.empty()) {
+    std::optional<Msg> taken;
+    while (!(taken = platform::messageQueue().take())) {
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         platform::deleteDestroyedWindows();
     }
-    const Msg next = queue.front();
-    queue.pop_front();
+    const Msg next = *taken;
     if (message)
         *message = next;
     if (next.message == WM_QUIT && platform::hooks().quitTaken)
@@ -395,7 +390,7 @@ LResult DispatchMessage(const Msg *message)
 
 bool platform::postMessage(Handle window, unsigned message, WParam wParam, LParam lParam)
 {
-    platform::messageQueue().push_back(Msg{window, message, wParam, lParam});
+    platform::messageQueue().post(Msg{window, message, wParam, lParam});
     if (QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance())
         dispatcher->wakeUp();
     return true;

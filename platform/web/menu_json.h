@@ -9,14 +9,20 @@
 
 namespace platform::web {
 
+// A UTF-8 text as a JSON string: quotes and backslashes escaped, control characters as \u00XX, every other
+// byte as it is. The one escaper of the page's JSON (the menus, the test seam's requests).
 inline std::string jsonText(const std::string &text)
 {
+    static const char hex[] = "0123456789abcdef";
     std::string out = "\"";
-    for (char c : text) {
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20) {
+            out += std::string("\\u00") + hex[byte >> 4] + hex[byte & 0xF];
+            continue;
+        }
         if (c == '"' || c == '\\')
             out += '\\';
-        if (static_cast<unsigned char>(c) < 0x20)
-            continue;
         out += c;
     }
     return out + "\"";

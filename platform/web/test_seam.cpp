@@ -7,6 +7,7 @@
 #include "platform/test_seam_queue.h"
 
 #include "platform/common/hooks.h"
+#include "platform/web/menu_json.h"
 #include "platform/web/web_p.h"
 
 #include <emscripten.h>
@@ -51,31 +52,12 @@ std::string taken(char *text)
 
 std::string page(const char *code, Handle h = nullptr) { return taken(askPage(code, h)); }
 
-std::string quoted(const std::string &text)
-{
-    std::string out = "\"";
-    for (const char c : text) {
-        if (c == '"' || c == '\\')
-            out += '\\';
-        if (static_cast<unsigned char>(c) < 0x20) {   // as JSON writes a control character
-            static const char hex[] = "0123456789abcdef";
-            out += std::string("\\u00") + hex[(c >> 4) & 0xF] + hex[c & 0xF];
-            continue;
-        }
-        out += c;
-    }
-    return out + "\"";
-}
+std::string quoted(const std::string &text) { return platform::web::jsonText(text); }
 
 std::string runner(const std::string &request) { return taken(askRunner(request.c_str())); }
 
 // Hands what the page has queued to the program, as its loop would.
-void deliver()
-{
-    platform::web::PageEvent event;
-    while (platform::web::nextEvent(event, false))
-        platform::web::handleEvent(event);
-}
+void deliver() { platform::common::deliverEvents(); }
 
 std::vector<std::string> split(const std::string &text, char separator)
 {
@@ -117,20 +99,17 @@ void press(const std::string &keys)
 
 Handle controlOf(const DialogDriver &driver, int id) { return GetDlgItem(driver.dialog, id); }
 
-WindowObject *dialogObject(const DialogDriver &driver) { return platform::web::dialogOf(driver.dialog); }
+WindowObject *dialogObject(const DialogDriver &driver) { return platform::common::dialogOf(driver.dialog); }
 
 void dialogShown(Handle shown)
 {
-    WindowObject *found = platform::web::dialogOf(shown);
+    WindowObject *found = platform::common::dialogOf(shown);
     if (!found || found != shown)
         return;
     WindowObject &dialog = *found;
     queue::dialogShown(queue::ShownDialog{
         &dialog, dialog.dialogTemplate->name, [] {}, [&dialog] { return dialog.ended; },
-        [&dialog] {
-            dialog.ended = true;
-            dialog.result = -1;
-        }});
+        [&dialog] { EndDialog(&dialog, -1); }});
 }
 
 // BM_SETCHECK goes through the backend's own handling, which applies the shared rule.
@@ -502,7 +481,7 @@ bool messageBoxShowsWholeText(Handle owner, const std::string &text, const std::
 
 bool isEnabled(Handle window)
 {
-    if (platform::web::isMainWindow(window) || platform::web::dialogOf(window))
+    if (platform::common::isMainWindow(window) || platform::common::dialogOf(window))
         return window->enabled;
     return false;
 }
@@ -524,7 +503,7 @@ bool isNormalState(Handle window) { return isVisible(window); }
 
 Handle ownerOf(Handle window)
 {
-    WindowObject *d = platform::web::dialogOf(window);
+    WindowObject *d = platform::common::dialogOf(window);
     return d == window ? d->owner : nullptr;
 }
 
@@ -612,29 +591,6 @@ void altF4OnWindow(Handle window)
 }
 
 // ---- templates and the backend --------------------------------------------------------------------------------
-
-std::vector<std::string> dialogTemplateNames()
-{
-    std::vector<std::string> names;
-    if (const ResourceScript *script = programResources())
-        for (const DialogTemplate &dialog : script->dialogs)
-            names.push_back(dialog.name);
-    return names;
-}
-
-TemplateView dialogTemplate(const std::string &name)
-{
-    TemplateView view;
-    view.name = name;
-    const ResourceScript *script = programResources();
-    const DialogTemplate *dialog = script ? script->dialog(name) : nullptr;
-    if (!dialog)
-        return view;
-    view.caption = dialog->caption;
-    for (const ControlTemplate &c : dialog->controls)
-        view.controls.push_back(platform::common::Control{c.className, c.style, c.id, c.text, c.x, c.y, c.width, c.height});
-    return view;
-}
 
 Backend backend() { return Backend::Web; }
 

@@ -1,40 +1,18 @@
-// The main window on the page and the message loop: class registration, the window with its title bar,
-// menu and white client area, the program's queue of posted messages, and the page's events turned into
-// messages (menu commands are posted WM_COMMANDs, the close box sends WM_CLOSE).
+// The main window on the page and the page's events: the rest of the page's drawing surface. The window
+// with its title bar, menu (the one the build wrote from the script) and white client area, the screen
+// windows are kept on, the events the page queues as the executor takes them, and the page shown once
+// the program has ended.
 #include "platform/web/web_p.h"
 #include "platform/web/menu_json.h"
 
-#include "platform/common/call_checks.h"
-#include "platform/common/screen_fit.h"
-
 #include <emscripten.h>
 
-#include <deque>
-#include <map>
-#include <memory>
+#include <cstdint>
 #include <string>
 
 namespace platform::web {
 
 namespace {
-
-std::map<std::string, WndClass> &classes()
-{
-    static std::map<std::string, WndClass> registered;
-    return registered;
-}
-
-std::vector<std::unique_ptr<WindowObject>> &mainWindows()
-{
-    static std::vector<std::unique_ptr<WindowObject>> windows;
-    return windows;
-}
-
-std::deque<Msg> &queue()
-{
-    static std::deque<Msg> messages;
-    return messages;
-}
 
 EM_JS(void, pageMainWindow, (Handle handle, const char *title, int x, int y, int width, int height, const char *menu), {
     VH.mainWindow(handle, UTF8ToString(title), x, y, width, height, JSON.parse(UTF8ToString(menu)));
@@ -77,10 +55,83 @@ EM_ASYNC_JS(void, pageAfterFrame, (), {
     });
 });
 
+const BuiltMenu *builtMenu(const std::string &name)
+{
+    for (int i = 0; i < builtMenuCount; ++i)
+        if (name == builtMenus[i].name)
+            return &builtMenus[i];
+    return nullptr;
+}
+
+// An event of the page in the executor's terms; false for one the executor does not act on (another key).
+bool surfaceEvent(const int (&page)[4], common::SurfaceEvent &event)
+{
+    using Kind = common::SurfaceEvent::Kind;
+    using Key = common::SurfaceKey;
+    event = common::SurfaceEvent{};
+    event.window = reinterpret_cast<Handle>(static_cast<std::uintptr_t>(static_cast<unsigned>(page[1])));
+    switch (page[0]) {
+    case Click: event.kind = Kind::Click; return true;
+    case MenuCommand: event.kind = Kind::MenuCommand; event.command = page[2]; return true;
+    case Close: event.kind = Kind::Close; return true;
+    case KeyPress: break;
+    default: return false;
+    }
+    event.kind = Kind::Key;
+    switch (page[2]) {
+    case KeyTab: event.key = (page[3] & PageShift) ? Key::ShiftTab : Key::Tab; return true;
+    case KeyUp: event.key = Key::Up; return true;
+    case KeyDown: event.key = Key::Down; return true;
+    case KeyLeft: event.key = Key::Left; return true;
+    case KeyRight: event.key = Key::Right; return true;
+    case KeyEnter: event.key = Key::Enter; return true;
+    case KeyEscape: event.key = Key::Escape; return true;
+    case KeyF4: event.key = Key::AltF4; return true;   // the page reports F4 with Alt only
+    default: return false;
+    }
+}
+
+} // namespace
+
+ScreenRect PageSurface::screenArea()
+{
+    int area[4] = {};
+    pageScreenArea(area);
+    return ScreenRect{area[0], area[1], area[2], area[3]};
+}
+
+void PageSurface::createMainWindow(Handle window, const std::string &title, ScreenRect place,
+                                   const std::string &menuName)
+{
+    const BuiltMenu *menu = menuName.empty() ? nullptr : builtMenu(menuName);
+    pageMainWindow(window, title.c_str(), place.x, place.y, place.width, place.height, menu ? menu->json : "[]");
+    pageShow(window, 0);
+}
+
+void PageSurface::showWindow(Handle window, bool shown) { pageShow(window, shown ? 1 : 0); }
+
+void PageSurface::remove(Handle window) { pageRemoveWindow(window); }
+
+bool PageSurface::nextEvent(common::SurfaceEvent &event, bool wait)
+{
+    for (;;) {
+        int page[4] = {};
+        while (!pageTakeEvent(page)) {
+            if (!wait)
+                return false;
+            pageWaitEvent();
+        }
+        if (surfaceEvent(page, event))
+            return true;
+    }
+}
+
 // The main window's menu bar comes from the menus the build wrote with the native reader (builtMenus), so
-// that it shows without a read of the script in the browser; the script itself is read once the window is
-// drawn, before the program takes its first event.
-void readDialogsOnceDrawn()
+// that it shows without a read of the script in the browser.
+bool PageSurface::carriesMenu(const std::string &menuName) { return builtMenu(menuName) != nullptr; }
+
+// The script itself is read once the main window is drawn, before the program takes its first event.
+void PageSurface::beforeWaiting()
 {
     static bool read = false;
     if (read)
@@ -91,184 +142,12 @@ void readDialogsOnceDrawn()
     fillSiteFolder();
 }
 
-const BuiltMenu *builtMenu(const std::string &name)
-{
-    for (int i = 0; i < builtMenuCount; ++i)
-        if (name == builtMenus[i].name)
-            return &builtMenus[i];
-    return nullptr;
-}
-
-WindowObject *mainWindow(Handle window)
-{
-    for (const auto &object : mainWindows())
-        if (object.get() == window)
-            return object.get();
-    return nullptr;
-}
-
-} // namespace
-
-bool isMainWindow(Handle window) { return window && mainWindow(window); }
-
-LResult callWindow(Handle window, unsigned message, WParam wParam, LParam lParam)
-{
-    WindowObject *w = mainWindow(window);
-    return w && w->windowProc ? w->windowProc(window, message, wParam, lParam) : 0;
-}
-
-bool nextEvent(PageEvent &event, bool wait)
-{
-    int out[4] = {};
-    while (!pageTakeEvent(out)) {
-        if (!wait)
-            return false;
-        pageWaitEvent();
-    }
-    event.type = out[0];
-    event.window = reinterpret_cast<Handle>(static_cast<std::uintptr_t>(static_cast<unsigned>(out[1])));
-    event.a = out[2];
-    event.b = out[3];
-    return true;
-}
-
-bool handleDialogEvent(const PageEvent &event);
-
-void handleEvent(const PageEvent &event)
-{
-    if (handleDialogEvent(event))
-        return;
-    WindowObject *window = mainWindow(event.window);
-    if (!window || !window->enabled)
-        return;
-    if (event.type == MenuCommand)
-        PostMessage(window, WM_COMMAND, static_cast<WParam>(event.a & 0xFFFF), 0);
-    else if (event.type == Close)
-        callWindow(window, WM_CLOSE, 0, 0);
-}
-
-void showEnded()
-{
-    for (const auto &window : mainWindows())
-        pageRemoveWindow(window.get());
-    mainWindows().clear();
-    pageEnded();
-}
+void PageSurface::programEnded() { pageEnded(); }
 
 } // namespace platform::web
 
-using namespace platform::web;
-
-bool RegisterClass(const WndClass &windowClass, std::string *reason)
+platform::common::DialogSurface &platform::common::drawingSurface()
 {
-    if (!platform::common::menuCarried(
-            windowClass.menuName, [](const std::string &name) { return builtMenu(name) != nullptr; }, reason))
-        return false;
-    if (windowClass.className.empty() || !windowClass.windowProc) {
-        if (reason)
-            *reason = "a window class needs a name and a window procedure";
-        return false;
-    }
-    classes()[windowClass.className] = windowClass;
-    return true;
-}
-
-Handle CreateWindow(const char *className, const char *title, std::uint32_t, int x, int y, int width, int height,
-                    Handle)
-{
-    const auto found = className ? classes().find(className) : classes().end();
-    if (found == classes().end())
-        return nullptr;
-    // Kept on the page's screen as the classic window manager keeps a window on the screen.
-    int area[4] = {};
-    pageScreenArea(area);
-    using platform::ScreenRect;
-    const ScreenRect placed =
-        platform::fitIntoArea(ScreenRect{x, y, width, height}, ScreenRect{area[0], area[1], area[2], area[3]});
-    x = placed.x;
-    y = placed.y;
-    width = placed.width;
-    height = placed.height;
-    auto object = std::make_unique<WindowObject>();
-    object->type = WindowObject::Type::Main;
-    object->windowProc = found->second.windowProc;
-    object->title = title ? title : "";
-    object->x = x;
-    object->y = y;
-    object->width = width;
-    object->height = height;
-    Handle handle = object.get();
-    mainWindows().push_back(std::move(object));
-    const BuiltMenu *menuFound = found->second.menuName.empty() ? nullptr : builtMenu(found->second.menuName);
-    pageMainWindow(handle, handle->title.c_str(), x, y, width, height, menuFound ? menuFound->json : "[]");
-    pageShow(handle, 0);
-    return handle;
-}
-
-bool ShowWindow(Handle window, int)
-{
-    WindowObject *w = mainWindow(window);
-    if (!w)
-        return false;
-    const bool wasVisible = w->visible;
-    w->visible = true;
-    pageShow(window, 1);
-    return wasVisible;
-}
-
-bool UpdateWindow(Handle window) { return isMainWindow(window); }
-
-bool DestroyWindow(Handle window)
-{
-    WindowObject *w = mainWindow(window);
-    if (!w)
-        return false;
-    callWindow(window, WM_DESTROY, 0, 0);
-    pageRemoveWindow(window);
-    std::erase_if(mainWindows(), [&](const std::unique_ptr<WindowObject> &object) { return object.get() == window; });
-    return true;
-}
-
-bool PostMessage(Handle window, unsigned message, WParam wParam, LParam lParam)
-{
-    queue().push_back(Msg{window, message, wParam, lParam});
-    return true;
-}
-
-void PostQuitMessage(int exitCode) { PostMessage(nullptr, WM_QUIT, static_cast<WParam>(exitCode), 0); }
-
-bool GetMessage(Msg *message)
-{
-    for (;;) {
-        if (!queue().empty()) {
-            *message = queue().front();
-            queue().pop_front();
-            if (message->message != WM_QUIT)
-                return true;
-            if (platform::hooks().quitTaken)
-                platform::hooks().quitTaken(static_cast<int>(message->wParam));
-            if (!underTest())
-                showEnded();
-            return false;
-        }
-        readDialogsOnceDrawn();
-        PageEvent event;
-        nextEvent(event, true);
-        handleEvent(event);
-    }
-}
-
-bool TranslateMessage(const Msg *) { return false; }
-
-LResult DispatchMessage(const Msg *message)
-{
-    return message && message->window ? callWindow(message->window, message->message, message->wParam, message->lParam)
-                                      : 0;
-}
-
-LResult DefWindowProc(Handle window, unsigned message, WParam, LParam)
-{
-    if (message == WM_CLOSE)
-        DestroyWindow(window);
-    return 0;
+    static platform::web::PageSurface page;
+    return page;
 }

@@ -1,9 +1,11 @@
-// The rules both backends share (platform/common): the kind of a control by its class and style, the
+// The rules every backend shares (platform/common): the kind of a control by its class and style, the
 // standard button faces, access keys, the name of a dialog without a caption, the label of an edit and
-// GetWindowText's code page 1252 copy, the first steps of the calls and a message broken into lines.
-// Plain rules, tested once; the contract tests hold both backends to them on the script's own templates.
+// GetWindowText's code page 1252 copy, the first steps of the calls, a message broken into lines and the
+// rounding of dialog units. Plain rules, tested once; the contract tests hold every backend to them on
+// the script's own templates.
 #include "platform/common/call_checks.h"
 #include "platform/common/control_rules.h"
+#include "platform/common/dialog_units.h"
 #include "platform/common/text_lines.h"
 #include "resources/resource_ids.h"
 #include "resources/win_styles.h"
@@ -67,6 +69,34 @@ TEST(CommonRules, ControlKindIsTheWindowsDialogManagersByClassAndStyle)
     EXPECT_EQ(platform::common::effectiveStyle("BorRadio", BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP),
               BS_AUTORADIOBUTTON | WS_TABSTOP | WS_GROUP);
     EXPECT_EQ(platform::common::effectiveStyle("BorBtn", BS_GROUPBOX | WS_TABSTOP), BS_GROUPBOX | WS_TABSTOP);
+}
+
+// Dialog units become pixels by the classic MulDiv: rounded to the nearest, halves away from zero in
+// both directions, 64 bits inside, -1 for a zero divisor or a result beyond an int.
+TEST(CommonRules, DialogUnitsRoundAsTheClassicMulDiv)
+{
+    struct Case {
+        const char *name;
+        int a, b, c;
+        int result;
+    };
+    const Case cases[] = {
+        {"exact", 12, 8, 4, 24},
+        {"below a half rounds down", 5, 9, 4, 11},      // 11.25
+        {"a half rounds up", 2, 9, 4, 5},               // 4.5
+        {"a negative half rounds away from zero", -2, 9, 4, -5},
+        {"a negative divisor", 2, 9, -4, -5},
+        {"below a negative half", -5, 9, 4, -11},
+        {"a product beyond 32 bits", 100000, 100000, 40000, 250000},
+        {"a zero divisor", 3, 4, 0, -1},
+        {"a result beyond an int", 2000000000, 4, 2, -1},
+    };
+    for (const Case &row : cases) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(platform::common::mulDiv(row.a, row.b, row.c), row.result);
+    }
+    const platform::common::PixelRect r = platform::common::dialogUnitsToPixels(6, 7, 165, 146, {9, 17});
+    EXPECT_EQ((std::vector<int>{r.x, r.y, r.width, r.height}), (std::vector<int>{14, 15, 371, 310}));
 }
 
 TEST(CommonRules, OnlyTheStandardPushButtonsOfBorBtnGetTheirFaces)
