@@ -327,6 +327,11 @@ const faults = [
 // where starting again can help (and it does), and the stored sheet as it was.
 async function faultPages(browser, builds) {
   const site = await serve(builds.A);
+  // A page of another origin (another port) that shows the program in a frame.
+  const otherFolder = fs.mkdtempSync(path.join(os.tmpdir(), "varnholt-other-site-"));
+  fs.writeFileSync(path.join(otherFolder, "frame.html"),
+                   `<!DOCTYPE html><iframe src="${site.url}" width="800" height="600"></iframe>`);
+  const other = await serve(otherFolder);
   try {
     for (const fault of faults) {
       await run(fault.name, async () => {
@@ -369,6 +374,47 @@ async function faultPages(browser, builds) {
       });
     }
 
+    // Served with the headers the build writes for the host (_headers): the program starts under the
+    // policy sent as a header, with no word of the policy in the console, and a frame of another site
+    // is refused by the browser itself.
+    await run("served with the headers of _headers", async () => {
+      const rules = [];
+      for (const line of fs.readFileSync(path.join(builds.A, "_headers"), "utf8").split("\n")) {
+        if (line.startsWith("/"))
+          rules.push({ pattern: new RegExp("^/" + line.slice(1).replace(/\./g, "\\.").replace(/\*/g, ".*") + "$"),
+                       headers: {} });
+        else if (line.trim())
+          rules[rules.length - 1].headers[line.split(":")[0].trim().toLowerCase()] =
+            line.slice(line.indexOf(":") + 1).trim();
+      }
+      expect(/frame-ancestors 'none'/.test(rules[0] && rules[0].headers["content-security-policy"]),
+             "_headers sends no policy that forbids frames");
+      const context = await browser.newContext({ serviceWorkers: "block" });
+      try {
+        await context.route(() => true, async (route) => {
+          const response = await route.fetch();
+          const headers = { ...response.headers() };
+          const url = new URL(route.request().url());
+          for (const rule of rules)
+            if (url.href.startsWith(site.url) && rule.pattern.test(url.pathname))
+              Object.assign(headers, rule.headers);
+          await route.fulfill({ response, headers });
+        });
+        const page = await context.newPage();
+        const complaints = [];
+        page.on("console", (message) => message.type() === "error" && complaints.push(message.text()));
+        await page.goto(site.url);
+        await showsMainWindow(page, "under the header's policy");
+        expect(complaints.length === 0, `the console says: ${complaints.join(" | ")}`);
+        const framing = await context.newPage();
+        await framing.goto(other.url + "frame.html");   // waits for the frame's load too
+        expect(await framing.frameLocator("iframe").locator("#screen, #ended").count() === 0,
+               "the page shows in another site's frame");
+      } finally {
+        await context.close();
+      }
+    });
+
     // The right module with the wrong type is no fault: it is compiled from its bytes.
     await run("varnholt.wasm as text/html with its own bytes", async () => {
       const context = await browser.newContext({ serviceWorkers: "block" });
@@ -383,12 +429,8 @@ async function faultPages(browser, builds) {
       }
     });
 
-    // Framed by a page of another origin (another port): the program does not start in the frame, which
-    // says so and offers it in a window of its own.
-    const otherFolder = fs.mkdtempSync(path.join(os.tmpdir(), "varnholt-other-site-"));
-    fs.writeFileSync(path.join(otherFolder, "frame.html"),
-                     `<!DOCTYPE html><iframe src="${site.url}" width="800" height="600"></iframe>`);
-    const other = await serve(otherFolder);
+    // Framed by the page of another origin with no header to forbid it: the program does not start in
+    // the frame, which says so and offers it in a window of its own.
     await run("framed by another site", async () => {
       const context = await browser.newContext({ serviceWorkers: "block" });
       try {
@@ -409,12 +451,12 @@ async function faultPages(browser, builds) {
                "the program runs in the frame");
       } finally {
         await context.close();
-        await other.stop();
-        fs.rmSync(otherFolder, { recursive: true, force: true });
       }
     });
   } finally {
     await site.stop();
+    await other.stop();
+    fs.rmSync(otherFolder, { recursive: true, force: true });
   }
 }
 
