@@ -15,7 +15,10 @@ out="$1"
 # while the page is still being read, its hash in the Content-Security-Policy (the one script of the page
 # that is not a file of the site), and the font the page preloads. The page names each of its own files
 # with a hash of the file's contents (@HASH(name)@ becomes name?v=<hash>), so that no cache between the
-# server and the browser can hand it a file of another build. The same policy, with what only a header
+# server and the browser can hand it a file of another build, and the program's two files with the hash
+# they are checked against (@INTEGRITY(name)@: varnholt.js by the browser, varnholt.wasm by start.js),
+# so that a first visit while a new build is being copied gets the page's word that it cannot start,
+# never a script and a module of two builds. The same policy, with what only a header
 # can say (no framing by another site), goes into _headers for the host.
 /usr/bin/python3 - "$here/../platform/web" "$out" <<'PY'
 import base64, hashlib, os, re, sys
@@ -34,10 +37,13 @@ for placeholder in ("@START_SCRIPT@", "@START_SCRIPT_HASH@", "@FONT@", "@FONT_TY
     if page.count(placeholder) != 1:
         sys.exit("make-web-site: %s must name %s once" % (os.path.join(source, "index.html"), placeholder))
 def named(match):
-    name = match.group(1)
+    kind, name = match.group(1), match.group(2)
     with open(os.path.join(out, name), "rb") as f:
-        return "%s?v=%s" % (name, hashlib.sha256(f.read()).hexdigest()[:16])
-page = re.sub(r"@HASH\(([\w./-]+)\)@", named, page)
+        sha = hashlib.sha256(f.read())
+    if kind == "HASH":
+        return "%s?v=%s" % (name, sha.hexdigest()[:16])
+    return "sha256-" + base64.b64encode(sha.digest()).decode()
+page = re.sub(r"@(HASH|INTEGRITY)\(([\w./-]+)\)@", named, page)
 page = (page.replace("@START_SCRIPT_HASH@", "sha256-" + digest).replace("@START_SCRIPT@", script)
         .replace("@FONT_TYPE@", kinds[os.path.splitext(font)[1]]).replace("@FONT@", "fonts/" + font))
 with open(os.path.join(out, "index.html"), "w", encoding="utf-8") as f:

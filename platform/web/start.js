@@ -19,6 +19,7 @@
       'etwas anderes. ' + reload, true],
     network: [notStarted, 'Die Programmdatei varnholt.wasm kam nicht an: keine Verbindung zum Server. ' +
       'Mit „Neu starten“ versuchen Sie es noch einmal, sobald das Netz wieder da ist.', true],
+    mixed: [notStarted, 'Die Programmdatei varnholt.wasm auf dem Server gehört nicht zu dieser Seite. ' + reload, true],
     script: [notStarted, 'Die Programmdatei varnholt.js kam nicht an. ' + reload, true],
     nowasm: [notStarted, 'Dieser Browser kann das Programm nicht ausführen: ihm fehlt WebAssembly, oder es ist ' +
       'abgeschaltet. Bitte öffnen Sie die Seite in einem aktuellen Browser (Firefox, Chrome, Edge oder Safari).', false],
@@ -146,25 +147,43 @@
   }
 
   // The module's address is the one the page preloads (the build names it with its hash), so that the
-  // preload's bytes are the ones compiled. A server that does not hand out .wasm as application/wasm
-  // gets the same module from its bytes.
+  // preload's bytes are the ones compiled; they are compiled while they come. Where the browser can hash
+  // them (a secure context), a module of another build than the page's (a first visit while a new build
+  // is being copied) is refused by the hash the build wrote beside the address. A server that does not
+  // hand out .wasm as application/wasm gets the same module from its bytes.
   var preload = document.querySelector('link[rel="preload"][as="fetch"]');
-  var request = fetch(preload ? preload.href : 'varnholt.wasm', { credentials: 'same-origin' });
-  var fromBytes = function () {
-    return request.then(function (response) {
-      if (!response.ok) {
-        var failure = new Error('varnholt.wasm: ' + response.status);
-        failure.status = response.status;
-        throw failure;
-      }
-      return response.arrayBuffer();
-    }).then(function (bytes) { return WebAssembly.compile(bytes); });
+  var expected = preload && preload.getAttribute('data-integrity');
+  var hashes = expected && self.crypto && self.crypto.subtle;
+  var load = function (response) {
+    if (!response.ok) {
+      var failure = new Error('varnholt.wasm: ' + response.status);
+      failure.status = response.status;
+      throw failure;
+    }
+    var copy = hashes ? response.clone() : null;
+    var fromBytes = function () {
+      return response.arrayBuffer().then(function (bytes) { return WebAssembly.compile(bytes); });
+    };
+    var compiled = typeof WebAssembly.compileStreaming === 'function' ?
+      WebAssembly.compileStreaming(response.clone()).catch(fromBytes) : fromBytes();
+    var genuine = !copy ? Promise.resolve(true) : copy.arrayBuffer()
+      .then(function (bytes) { return self.crypto.subtle.digest('SHA-256', bytes); })
+      .then(function (digest) {
+        return 'sha256-' + btoa(String.fromCharCode.apply(null, new Uint8Array(digest))) === expected;
+      });
+    return compiled.then(function (module) {
+      return genuine.then(function (same) {
+        if (!same)
+          throw Object.assign(new Error('varnholt.wasm: not the module of this page'), { mixed: true });
+        return module;
+      });
+    });
   };
-  self.varnholtWasm = typeof WebAssembly.compileStreaming !== 'function' ? fromBytes() :
-    request.then(function (response) { return WebAssembly.compileStreaming(response.clone()); }).catch(fromBytes);
+  self.varnholtWasm = fetch(preload ? preload.href : 'varnholt.wasm', { credentials: 'same-origin' }).then(load);
   self.varnholtWasm.catch(function (error) {
     var missing = error.status === 404 || error.status === 410;
-    var kind = missing ? 'missing' : !error.status && error instanceof TypeError ? 'network' : 'invalid';
+    var kind = missing ? 'missing' : error.mixed ? 'mixed' :
+      !error.status && error instanceof TypeError ? 'network' : 'invalid';
     self.varnholtEnd(kind, String(error));
   });
 })();

@@ -143,6 +143,26 @@ async function visit(context, url, what) {
 // ---------------------------------------------------------------------------------------------------
 // The deploys
 
+// A first visit in a browser of its own, while the copy is incomplete: the page is whole (one build's
+// script and module), or it says in words that it cannot start; never blank, never mixed.
+async function newVisitor(browser, url, what) {
+  const context = await browser.newContext();
+  try {
+    const page = await context.newPage();
+    await page.goto(url);
+    const ended = page.locator("#ended");
+    await Promise.race([mainWindow(page).waitFor({ timeout: 20000 }), ended.waitFor({ timeout: 20000 })]).catch(() => {});
+    if (await ended.count() > 0) {
+      expect(/Neu starten/.test(await ended.innerText()), `${what}: the page says ${JSON.stringify(await ended.innerText())}`);
+    } else if (await showsMainWindow(page, what)) {
+      const marks = await marksOf(page);
+      expect(marks.js === marks.wasm, `${what}: the page runs varnholt.js of ${marks.js} with varnholt.wasm of ${marks.wasm}`);
+    }
+  } finally {
+    await context.close();
+  }
+}
+
 // A visitor who has build A meets a copy of B stopped after `stop` files of `order`, visits, and
 // then, the copy completed, visits again: A while the copy is incomplete, B within four loads after.
 async function halfCopied(browser, builds, site, order, stop) {
@@ -156,6 +176,7 @@ async function halfCopied(browser, builds, site, order, stop) {
       const build = await visit(context, site.url, `load ${load} with the copy stopped after ${order[stop - 1]}`);
       expect(build === null || build === "A", `load ${load} with the copy stopped after ${order[stop - 1]} runs ${build}`);
     }
+    await newVisitor(browser, site.url, `a new visitor with the copy stopped after ${order[stop - 1]}`);
     for (const file of order.slice(stop))
       fs.cpSync(path.join(builds.B, file), path.join(site.folder, file));
     const seen = [];
