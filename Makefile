@@ -126,6 +126,7 @@ test-web: web
 	VARNHOLT_WEB_SCREEN=800x400 node tests/web/run-contract.mjs build/web-test \
 	  '--gtest_filter=ScreenPlacement.*:ButtonFaces.*:DialogLook.EveryTemplateIsRenderedAndEveryTextFitsItsControl'
 	node tests/web/e2e.mjs build/web
+	node tests/web/deploy.mjs build/web
 
 # The browser edition's benchmarks, measured in one run in headless chromium: the main window's start-up
 # beside a bare page with the same title bar and menu, a dialog from its key press, and what a first

@@ -694,26 +694,12 @@ var VH = {
     text.focus({ preventScroll: true });
   },
 
+  // The page of the program's end is start.js's, which also ends the page after a fault.
   ended: function () {
-    var screen = VH.screen();
-    while (screen.firstChild)
-      screen.firstChild.remove();
     VH.elements.clear();
     VH.stack = [];
-    screen.style.transform = '';
-    var page = document.createElement('div');
-    page.id = 'ended';
-    page.setAttribute('role', 'status');
-    var text = document.createElement('p');
-    text.textContent = 'Varnholt wurde beendet.';
-    var again = document.createElement('button');
-    again.type = 'button';
-    again.textContent = 'Neu starten';
-    again.addEventListener('click', function () { location.reload(); });
-    page.appendChild(text);
-    page.appendChild(again);
-    screen.appendChild(page);
-    again.focus();
+    if (self.varnholtEnd)
+      self.varnholtEnd();
   },
 };
 
@@ -754,3 +740,7 @@ if (self.varnholtWasm) {
     return {};
   };
 }
+Module['onAbort'] = function (what) {
+  if (self.varnholtEnd)
+    self.varnholtEnd('abort', what);
+};
