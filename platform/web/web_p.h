@@ -81,9 +81,6 @@ bool isMainWindow(Handle window);
 // Ends every window and shows that the program has ended.
 void showEnded();
 
-// Fills the program's folder with the sheets the site's storage keeps (once; system.cpp).
-void fillSiteFolder();
-
 // Whether the program runs under the test seam (which answers message boxes and watches the dialogs).
 bool underTest();
 

@@ -88,7 +88,6 @@ void readDialogsOnceDrawn()
     read = true;
     pageAfterFrame();
     programResources();
-    fillSiteFolder();
 }
 
 const BuiltMenu *builtMenu(const std::string &name)
