@@ -519,7 +519,8 @@ async function main() {
     await slowSite.stop();
   }
 
-  await (await import("./e2e/storage.mjs")).storageScenarios({ browser, folder, serve, designs, timeout, run, fail, expect, visible, gone, expectMainWindow, choose, perform, runDesign, expectSheet, expectIdle, editorWindow, lastSheet });
+  await (await import("./e2e/storage.mjs")).storageScenarios({ browser, folder, timeout, run, fail, expect, visible, gone,
+    expectMainWindow, choose, lastSheet, perform, runDesign, expectSheet, expectIdle, editorWindow });
 
   // A phone: a narrow screen, touch, a fresh visit. The whole main window fits, and taps work as clicks.
   const phoneSite = await serve(folder);

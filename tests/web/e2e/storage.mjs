@@ -5,6 +5,8 @@
 import fs from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
+import { designs } from "./designs.mjs";
+import { serve } from "./harness.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const goldenFolder = path.join(here, "..", "..", "e2e", "golden");
@@ -21,8 +23,8 @@ const messageOf = (box) => box.evaluate((element) =>
   document.getElementById(element.getAttribute("aria-describedby")).textContent);
 
 export async function storageScenarios(t) {
-  const site = await t.serve(t.folder);
-  const design = (name) => t.designs.find((d) => d.name === name);
+  const site = await serve(t.folder);
+  const design = (name) => designs.find((d) => d.name === name);
   const first = design("hold_out_by_enter");
   const second = design("sniper_rifle_revolver");
   const refused = design("automatic_pistol_closed_in_firearm_features");
