@@ -67,7 +67,8 @@ export async function storageScenarios(t) {
       await t.runDesign(b, second);
       await a.bringToFront();
       await lastSheetIs(a, second.name);
-      t.expect(await storedSheet(a) === stored(second.name), "the storage holds another sheet than the last one written");
+      t.expect(await storedSheet(a) === stored(second.name),
+               "the storage holds another sheet than the last one written");
     });
     await tabs.close();
 
@@ -93,7 +94,8 @@ export async function storageScenarios(t) {
       await t.runDesign(page, first);
       t.expect(await storedSheet(page) === stored(first.name), "the sheet's key holds another sheet");
       const others = await page.evaluate((keys) => keys.map((key) => window.localStorage.getItem(key)), strayKeys);
-      t.expect(others.every((value) => value === "Typ           : fremd\r\n"), `the other keys now hold ${JSON.stringify(others)}`);
+      t.expect(others.every((value) => value === "Typ           : fremd\r\n"),
+               `the other keys now hold ${JSON.stringify(others)}`);
       await lastSheetIs(page, first.name);
     });
     await stray.close();
