@@ -125,6 +125,9 @@ test-web: web
 	node tests/web/run-contract.mjs build/web-test
 	VARNHOLT_WEB_SCREEN=800x400 node tests/web/run-contract.mjs build/web-test \
 	  '--gtest_filter=ScreenPlacement.*:ButtonFaces.*:DialogLook.EveryTemplateIsRenderedAndEveryTextFitsItsControl'
+	cmake --preset web-assert
+	cmake --build --preset web-assert -j $(JOBS)
+	node tests/web/run-contract.mjs build/web-assert
 	node tests/web/e2e.mjs build/web
 	node tests/web/deploy.mjs build/web
 

@@ -4,6 +4,7 @@
 #include "core/data_sheet.h"
 #include "core/weapon_classes.h"
 #include "core/weapon_design.h"
+#include "platform/files.h"
 
 #include <benchmark/benchmark.h>
 

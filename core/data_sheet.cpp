@@ -1,6 +1,5 @@
 // finishDesign and the data sheet: the final price and availability and the 24 lines of "waffe.txt".
-// The all-or-nothing write asks the system and so has one file per system (sheet_file_posix.cpp,
-// sheet_file_win32.cpp).
+// The all-or-nothing write asks the system, which lies below the core (WriteDataSheet).
 #include "core/data_sheet.h"
 
 #include "core/cp1252.h"
@@ -11,9 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstdint>
-#include <filesystem>
-#include <random>
-#include <system_error>
 
 const char *const dataSheetName = "waffe.txt";
 
@@ -149,17 +145,6 @@ std::string formatDataSheet(const WeaponDesign &design)
     return sheet;
 }
 
-std::string temporarySuffix()
-{
-    static std::random_device source;
-    static const char hex[] = "0123456789abcdef";
-    std::uint64_t bits = (std::uint64_t(source()) << 32) ^ source();
-    std::string suffix = ".~";
-    for (int i = 0; i < 16; ++i, bits >>= 4)
-        suffix.push_back(hex[bits & 0xF]);
-    return suffix;
-}
-
 // ---------------------------------------------------------------------------------------------------
 // The final computation
 
@@ -198,15 +183,5 @@ SheetResult finishDesign()
         setTimeText(d.availabilityTime, " Tag(e)");
     }
 
-    SheetResult result = writeFileAtomically(dataSheetName, formatDataSheet(d));
-    if (!result.ok()) {
-        // Report the sheet by its full name where the current folder still has one.
-        std::error_code error;
-        const std::filesystem::path folder = std::filesystem::current_path(error);
-        if (!error && !folder.empty()) {
-            const std::u8string full = (folder / dataSheetName).u8string();
-            result.path.assign(full.begin(), full.end());
-        }
-    }
-    return result;
+    return WriteDataSheet(dataSheetName, formatDataSheet(d));
 }

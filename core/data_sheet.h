@@ -1,5 +1,6 @@
 // finishDesign: the price and availability of the finished design, and the 24-line data sheet
-// "waffe.txt" (code page 1252, CR LF) written all-or-nothing into the current directory.
+// "waffe.txt" (code page 1252, CR LF) written all-or-nothing into the current directory. The core makes
+// the sheet's bytes; the system below it stores them (WriteDataSheet).
 #pragma once
 
 #include <string>
@@ -32,24 +33,14 @@ std::string formatReal(double value, int width, int decimals);
 // The 24 lines of the data sheet for design, each ending in CR LF, as code page 1252 bytes.
 std::string formatDataSheet(const WeaponDesign &design);
 
-// Writes bytes to path (UTF-8) all-or-nothing: into a temporary file of a name no one can foresee beside
-// it, synced to the disk, that then replaces it in one rename, which is made durable too. Where the folder
-// takes no new file but path itself is writable, path is rewritten in place and synced (this case cannot
-// be all-or-nothing). A link at path is written through, but on POSIX systems no further than the
-// system's protection of shared folders would follow it (a link of another user in a sticky folder all
-// may write is refused). A failure leaves an existing file as it was, leaves no temporary file, and is
-// reported, never thrown. One implementation per system: sheet_file_posix.cpp, sheet_file_win32.cpp.
-SheetResult writeFileAtomically(const std::string &path, std::string_view bytes);
-
-// The end of a temporary file's name beside the sheet: ".~" and 16 random hexadecimal digits from the
-// system's source of random numbers, so that no other user can plant the name in advance. Throws where
-// the system has no such source.
-std::string temporarySuffix();
-
-// The reason for a system error (errno; GetLastError on Windows) in German words, as SheetResult::reason
-// gives it: named for the common errors, "Systemfehler <n>" for the rest.
-std::string systemErrorReason(int error);
+// The system below the sheet, as a database engine's file layer lies below the engine: writes bytes as
+// the sheet of that name in the current folder, all or nothing, and reports a failure (path then the
+// sheet's full name for the message), never throws. A failure leaves the earlier sheet as it was. One
+// implementation per system in the platform layer, and the build links the one of its target: the file
+// of the current folder where the system has files (platform/files.cpp), the site's storage in the
+// browser (platform/web/sheet_storage.cpp).
+SheetResult WriteDataSheet(const std::string &name, std::string_view bytes);
 
 // Computes price, the concealability limit and availability by legality into weaponDesign (these stay
-// either way), then writes the data sheet to "waffe.txt" in the current directory.
+// either way), then writes the data sheet as "waffe.txt" of the current directory (WriteDataSheet).
 SheetResult finishDesign();

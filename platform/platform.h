@@ -111,40 +111,62 @@ void PostQuitMessage(int exitCode);
 LResult DefWindowProc(Handle window, unsigned message, WParam wParam, LParam lParam);
 Handle GetFocus();
 
-// ---- outside programs and files -------------------------------------------------------------------------
+// ---- the data sheet, the help and the program's folders ----------------------------------------------------
+// The data sheet is the file of its name (core's dataSheetName) in the current folder, written by the core
+// through WriteDataSheet (core/data_sheet.h); in the browser the site's storage stands for the folder.
+// The help document is the program's own file of its name. Names shown to the user are UTF-8: on POSIX
+// systems a name that is no UTF-8 shows U+FFFD in its place, and the file is still reached by its own
+// bytes.
 
-// Paths are the system's own: on POSIX systems the bytes of a name, whatever their encoding, unchanged
-// from the system's answer to the file operations and to the programs started on them; UTF-16 on
-// Windows. Show one to the user through its u8string(): a name that is no UTF-8 then shows U+FFFD in
-// its place, and the file is still reached by its own bytes.
+// Whether the current folder holds the sheet of that name (a regular file, or a link to one; in the
+// browser, the sheet the site's storage holds now, whichever tab wrote it).
+bool DataSheetExists(const std::string &name);
+
+// The sheet's full name as a message shows it: the current folder's path and the name (in the browser
+// "/" and the name).
+std::string DataSheetDisplayName(const std::string &name);
+
+// What the program does when an opener it started ends with a failure later on (POSIX systems: xdg-open,
+// open that find nothing to open the file with): file is the name of the file the opener was given, as a
+// message shows it, reason says what happened, in German. Called from the message loop once the opener
+// has ended, never inside the call that started it; owner is the window given to that call, or nullptr
+// when it is gone by then.
+using OpenFailed = void (*)(Handle owner, const std::string &file, const std::string &reason);
+
+// Opens the sheet of that name in the system's text editor and does not wait for it. Windows: notepad.exe
+// of the Windows directory with the sheet's path as its one argument (CreateProcessW); elsewhere xdg-open
+// with the path, on macOS open -t with it; in the browser a window of the page with the sheet's text,
+// read from storage at that moment, and its download. When the editor cannot be started at all: false,
+// with the reason in *reason (German where the backend words it itself, else as the system words it).
+// When the opener starts and ends with a failure later, failed is called as described above (never on
+// Windows, where notepad.exe reports its own failures); nothing waits for the opener meanwhile.
+bool OpenDataSheetInEditor(Handle owner, const std::string &name, OpenFailed failed, std::string *reason = nullptr);
+
+// The help document of that name: beside the program or installed (findHelpFile); in the browser the
+// site's file beside the page. Whether it is there, and its name as a message shows it.
+bool HelpDocumentExists(const std::string &name);
+std::string HelpDocumentDisplayName(const std::string &name);
+
+// Opens the help document of that name at that topic (the id of an element of the document, "" for its
+// top) in the viewer the user has chosen for its kind, and does not wait for it. Windows: the document
+// through ShellExecuteW, which takes no topic; elsewhere a file: URL with the topic as its fragment,
+// through xdg-open or macOS's open; in the browser the site's file in a new tab. Fails, and reports a
+// late failure, as OpenDataSheetInEditor does.
+bool OpenHelp(Handle owner, const std::string &name, const std::string &topic, OpenFailed failed,
+              std::string *reason = nullptr);
+
+// Where a program in programDirectory finds its help document of that name on systems with files: beside
+// it (the build tree), else in ../share/varnholt (installed); the path beside it when neither exists.
+std::filesystem::path findHelpFile(const std::filesystem::path &programDirectory, const std::string &name);
+
+// Paths are the system's own: on POSIX systems the bytes of a name, UTF-16 on Windows. What the backends
+// and their tests ask of the system's folders (not in the browser, which has none).
 
 // The process's current directory.
 std::filesystem::path GetCurrentDirectory();
 
 // The folder the program file lies in.
 std::filesystem::path GetProgramDirectory();
-
-// What the program does when an opener it started ends with a failure later on (POSIX systems: xdg-open,
-// open that find nothing to open the file with): file is the path the opener was given, reason says
-// what happened, in German. Called from the message loop once the opener has ended, never inside the
-// call that started it; owner is the window given to that call, or nullptr when it is gone by then.
-using OpenFailed = void (*)(Handle owner, const std::filesystem::path &file, const std::string &reason);
-
-// Opens the text file at path in the system's text editor and does not wait for it. Windows: notepad.exe
-// of the Windows directory with path as its one argument (CreateProcessW); in the browser a window of the
-// page with the file's text and its download; elsewhere xdg-open with path, on macOS open -t with path. When the editor cannot be started at all: false, with the reason in *reason
-// (German where the backend words it itself, else as the system words it). When the opener starts and
-// ends with a failure later, failed is called as described above (never on Windows, where notepad.exe
-// reports its own failures); nothing waits for the opener meanwhile.
-bool OpenInTextEditor(Handle owner, const std::filesystem::path &path, OpenFailed failed,
-                      std::string *reason = nullptr);
-
-// Opens the help document at that topic (the id of an element of the document, "" for its top) in the
-// viewer the user has chosen for its kind, and does not wait for it. Windows: the document through
-// ShellExecuteW, which takes no topic; in the browser a new tab at the topic; elsewhere a file: URL with
-// the topic as its fragment, through xdg-open or macOS's open. Fails, and reports a late failure, as OpenInTextEditor does.
-bool OpenHelpDocument(Handle owner, const std::filesystem::path &document, const std::string &topic,
-                      OpenFailed failed, std::string *reason = nullptr);
 
 // ---- the terminal ----------------------------------------------------------------------------------------
 

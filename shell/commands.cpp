@@ -17,7 +17,7 @@ std::string writeFailureText(const SheetResult &result)
     std::snprintf(head, sizeof head, "Runtime error %03d at 0000:0000.", result.errorNumber % 1000);
     std::string text = head;
     text += "\n\nDas Datenblatt „";
-    text += result.path.empty() ? shownPath(dataSheetPath()) : result.path;
+    text += result.path.empty() ? DataSheetDisplayName(dataSheetName) : result.path;
     text += "“ konnte nicht geschrieben werden: ";
     text += result.reason.empty() ? std::string("unbekannter Grund") : result.reason;
     text += ".";

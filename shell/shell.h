@@ -4,7 +4,6 @@
 
 #include "platform/platform.h"
 
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,17 +68,3 @@ void showHelp(Handle window);
 
 bool ExitConfirmDialog(Handle dialog, unsigned message, WParam wParam, LParam lParam);
 bool AboutDialog(Handle dialog, unsigned message, WParam wParam, LParam lParam);
-
-// ---- paths ---------------------------------------------------------------------------------------------------
-
-// The data sheet's absolute path: the current directory and "waffe.txt".
-std::filesystem::path dataSheetPath();
-
-// The help document of this program (findHelpFile of the program's own directory).
-std::filesystem::path helpFilePath();
-// The help document for a program in programDirectory: beside it, else in ../share/varnholt; the path
-// beside it when neither exists.
-std::filesystem::path findHelpFile(const std::filesystem::path &programDirectory);
-
-// A path as a message shows it (UTF-8; a name that is no UTF-8 shows as the message box can).
-std::string shownPath(const std::filesystem::path &path);

@@ -2,6 +2,7 @@
 // (xdg-open; open on macOS), started with an argument list and never through a shell, its end noticed
 // from the event loop. Paths stay the system's bytes in here, so a folder name that is no UTF-8 reaches
 // the opener as it stands.
+#include "platform/files.h"
 #include "platform/qt/file_url.h"
 #include "platform/qt/platform_p.h"
 
@@ -86,8 +87,7 @@ std::string failureOf(const std::string &program, int status)
 }
 
 // Watches the child from the event loop, polled without waiting, and reports a failed end through failed.
-void watch(long child, const std::string &program, Handle owner, const std::filesystem::path &file,
-           OpenFailed failed)
+void watch(long child, const std::string &program, Handle owner, const std::string &file, OpenFailed failed)
 {
     auto *timer = new QTimer(QCoreApplication::instance());
     QPointer<QWidget> ownerWindow(widget(owner));
@@ -109,7 +109,7 @@ void watch(long child, const std::string &program, Handle owner, const std::file
 
 // Starts the opener on these arguments and watches it.
 bool startOpener(const std::string &program, const std::vector<std::string> &arguments, Handle owner,
-          const std::filesystem::path &file, OpenFailed failed, std::string *reason)
+                 const std::string &file, OpenFailed failed, std::string *reason)
 {
     ensureApplication();
     const long child = startProgram(program, arguments, reason);
@@ -123,22 +123,35 @@ bool startOpener(const std::string &program, const std::vector<std::string> &arg
 
 } // namespace platform
 
-bool OpenInTextEditor(Handle owner, const std::filesystem::path &path, OpenFailed failed, std::string *reason)
+bool OpenDataSheetInEditor(Handle owner, const std::string &name, OpenFailed failed, std::string *reason)
 {
+    const std::string path = platform::reachableFile(name).native();
+    const std::string shown = DataSheetDisplayName(name);
 #if defined(__APPLE__)
-    return platform::startOpener("open", {"-t", path.native()}, owner, path, failed, reason);
+    return platform::startOpener("open", {"-t", path}, owner, shown, failed, reason);
 #else
-    return platform::startOpener("xdg-open", {path.native()}, owner, path, failed, reason);
+    return platform::startOpener("xdg-open", {path}, owner, shown, failed, reason);
 #endif
 }
 
-bool OpenHelpDocument(Handle owner, const std::filesystem::path &document, const std::string &topic,
-                      OpenFailed failed, std::string *reason)
+bool HelpDocumentExists(const std::string &name)
 {
+    return platform::isRegularFile(findHelpFile(GetProgramDirectory(), name));
+}
+
+std::string HelpDocumentDisplayName(const std::string &name)
+{
+    return platform::shownPath(findHelpFile(GetProgramDirectory(), name));
+}
+
+bool OpenHelp(Handle owner, const std::string &name, const std::string &topic, OpenFailed failed,
+              std::string *reason)
+{
+    const std::filesystem::path document = findHelpFile(GetProgramDirectory(), name);
     const std::string url = platform::fileUrl(document.native(), topic);
 #if defined(__APPLE__)
-    return platform::startOpener("open", {url}, owner, document, failed, reason);
+    return platform::startOpener("open", {url}, owner, platform::shownPath(document), failed, reason);
 #else
-    return platform::startOpener("xdg-open", {url}, owner, document, failed, reason);
+    return platform::startOpener("xdg-open", {url}, owner, platform::shownPath(document), failed, reason);
 #endif
 }

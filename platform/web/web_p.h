@@ -60,7 +60,5 @@ public:
     void programEnded() override;
 };
 
-// Fills the program's folder with the sheets the site's storage keeps (once; system.cpp).
-void fillSiteFolder();
 
 } // namespace platform::web

@@ -139,7 +139,6 @@ void PageSurface::beforeWaiting()
     read = true;
     pageAfterFrame();
     programResources();
-    fillSiteFolder();
 }
 
 void PageSurface::programEnded() { pageEnded(); }

@@ -2,6 +2,7 @@
 // CreateProcessW and a command line that CommandLineToArgvW reads back as exactly its arguments (never
 // through cmd.exe), and the help opened with ShellExecuteW. Paths stay UTF-16 in here, so
 // "C:\Users\Jürgen\Spiele" or a name with "&", "%", "^" or blanks needs nothing special.
+#include "platform/files.h"
 #include "platform/win32/win32_api.h"
 
 #include <filesystem>
@@ -74,18 +75,28 @@ bool platform::startProgram(const std::wstring &program, const std::vector<std::
 
 using platform::wide;
 
-bool OpenInTextEditor(Handle, const std::filesystem::path &path, OpenFailed, std::string *reason)
+bool OpenDataSheetInEditor(Handle, const std::string &name, OpenFailed, std::string *reason)
 {
-    // The system's editor in the Windows directory, with the file's path as its one argument; it reports
+    // The system's editor in the Windows directory, with the sheet's path as its one argument; it reports
     // its own failures once it runs.
     const std::filesystem::path editor = std::filesystem::path(platform::windowsDirectory()) / L"notepad.exe";
-    return platform::startProgram(editor.native(), {path.native()}, reason);
+    return platform::startProgram(editor.native(), {platform::reachableFile(name).native()}, reason);
 }
 
-bool OpenHelpDocument(Handle owner, const std::filesystem::path &document, const std::string &, OpenFailed,
-                      std::string *reason)
+bool HelpDocumentExists(const std::string &name)
+{
+    return platform::isRegularFile(findHelpFile(GetProgramDirectory(), name));
+}
+
+std::string HelpDocumentDisplayName(const std::string &name)
+{
+    return platform::shownPath(findHelpFile(GetProgramDirectory(), name));
+}
+
+bool OpenHelp(Handle owner, const std::string &helpName, const std::string &, OpenFailed, std::string *reason)
 {
     // The viewer the user has chosen for the document's kind; the system's "open" takes no topic.
+    const std::filesystem::path document = findHelpFile(GetProgramDirectory(), helpName);
     const std::wstring &name = document.native();
     const std::string shown = platform::utf8(name);
     // The shell library is loaded when a document is first opened, not with the program: it is large and

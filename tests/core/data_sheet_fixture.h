@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/data_sheet.h"
+#include "platform/files.h"
 #include "core/weapon_classes.h"
 #include "core/weapon_design.h"
 #include "support/support.h"

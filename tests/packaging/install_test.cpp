@@ -299,7 +299,7 @@ TEST_F(Install, InstalledProgramFindsItsHelpDocument)
 {
     // The program looks from its own folder; the build tree's copy beside it must not be what is found.
     const fs::path expected = installed / "share/varnholt/KORVEX.html";
-    EXPECT_EQ(findHelpFile(installed / "games"), expected.lexically_normal());
+    EXPECT_EQ(findHelpFile(installed / "games", helpFileName), expected.lexically_normal());
 }
 
 TEST_F(Install, ManualPagesRenderCleanlyAndTheyAndTheChangelogNameThisVersion)

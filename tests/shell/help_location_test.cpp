@@ -46,7 +46,7 @@ TEST(ShellHelpLocation, BesideTheProgramFirstThenTheInstalledShareFolder)
         if (layout.installed)
             touch(root / "share" / "varnholt" / "KORVEX.html");
 
-        const std::filesystem::path found = findHelpFile(root / "bin");
+        const std::filesystem::path found = findHelpFile(root / "bin", helpFileName);
         EXPECT_EQ(found, (root / layout.expected).make_preferred()) << testsupport::utf8(found);
     }
 }

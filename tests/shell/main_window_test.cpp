@@ -302,7 +302,7 @@ TEST_F(ShellEditor, AViewerThatCannotBeStartedIsReportedWithTheFileToOpenByHand)
     writeFile(work_ / "waffe.txt", "Typ\r\n");
     const Row rows[] = {
         {"editor", IDM_SHOW_LAST, utf8(work_ / "waffe.txt"), "Texteditor konnte nicht gestartet werden"},
-        {"help viewer", IDM_HELP, utf8(helpFilePath()), "Hilfe konnte nicht angezeigt werden"},
+        {"help viewer", IDM_HELP, HelpDocumentDisplayName(helpFileName), "Hilfe konnte nicht angezeigt werden"},
     };
     removeViewers();
     for (const Row &row : rows) {

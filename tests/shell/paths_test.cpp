@@ -30,7 +30,7 @@ TEST(ShellPaths, TheDataSheetLiesInTheCurrentDirectory)
         const bool endsInSeparator = directory.back() == '/' || directory.back() == '\\';
         EXPECT_EQ(endsInSeparator, row.directory == row.directory.root_path()) << directory;
         const std::string separator(1, static_cast<char>(fs::path::preferred_separator));
-        EXPECT_EQ(testsupport::utf8(dataSheetPath()), directory + (endsInSeparator ? "" : separator) + "waffe.txt");
+        EXPECT_EQ(DataSheetDisplayName("waffe.txt"), directory + (endsInSeparator ? "" : separator) + "waffe.txt");
     }
     fs::current_path(before);
 }

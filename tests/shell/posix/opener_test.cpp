@@ -112,7 +112,7 @@ TEST_F(ShellOpener, AnOpenerThatEndsWithAFailureIsReportedWithTheFileToOpenByHan
     };
     const Row rows[] = {
         {"editor", IDM_SHOW_LAST, utf8(work_ / "waffe.txt"), "Texteditor konnte nicht gestartet werden"},
-        {"help viewer", IDM_HELP, utf8(helpFilePath()), "Hilfe konnte nicht angezeigt werden"},
+        {"help viewer", IDM_HELP, HelpDocumentDisplayName(helpFileName), "Hilfe konnte nicht angezeigt werden"},
     };
     std::size_t started = 0;
     for (const int exitCode : {1, 0}) {   // an opener that ends well is not reported

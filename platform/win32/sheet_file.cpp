@@ -3,7 +3,7 @@
 // MOVEFILE_WRITE_THROUGH, which returns only once the rename is on the disk). Paths are UTF-8 outside and
 // UTF-16 here, so any folder name works, and a full path longer than MAX_PATH goes in its extended
 // ("\\?\") form; failures get the run time's numbers and German reasons.
-#include "core/data_sheet.h"
+#include "platform/files.h"
 
 #include <windows.h>
 

@@ -2,7 +2,7 @@
 // beside the target, synced to the disk, renamed over it, and the folder synced after the rename; a
 // failure leaves the earlier file as it was and is reported. Everything is reached from the descriptor of
 // the file's folder, so a folder path longer than the system takes as a whole works all the same.
-#include "core/data_sheet.h"
+#include "platform/files.h"
 
 #include <cerrno>
 #include <string>
