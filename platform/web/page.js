@@ -11,6 +11,7 @@ var VH = {
   font: '14px VarnholtSans, "DejaVu Sans", sans-serif',
   base: {},              // font size -> its base units
   stack: [],             // the open modal dialogs, topmost last
+  press: null,           // the last press of a mouse button or a finger: { target, at }
 
   // Event types and keys; platform/web/web_p.h names the same numbers.
   CLICK: 1, KEY: 2, MENU: 3, CLOSE: 4,
@@ -115,7 +116,8 @@ var VH = {
     close.textContent = '\u00d7';
     close.addEventListener('click', function (event) {
       event.stopPropagation();
-      VH.push(VH.CLOSE, handle);
+      if (VH.pressedIn(event, close, window_))
+        VH.push(VH.CLOSE, handle);
     });
     title.appendChild(text);
     if (closeBox !== false)
@@ -126,8 +128,30 @@ var VH = {
     window_.appendChild(client);
     window_.vhClient = client;
     window_.vhHandle = handle;
+    window_.vhShownAt = performance.now();
     VH.elements.set(handle, window_);
     return window_;
+  },
+
+  // Whether a click acts on a control of a window: one from the keyboard or a screen reader always; one
+  // of the mouse or a finger only when its press came down on that control after the window was shown,
+  // as on the desktop (so that the second click of a double click on OK never acts in the next dialog,
+  // whatever of it lies under the pointer by then).
+  pressedIn: function (event, control, window_) {
+    if (!event.detail)
+      return true;
+    var press = VH.press;
+    return !!press && control.contains(press.target) && press.at >= window_.vhShownAt;
+  },
+
+  // A press on nothing that takes the focus (an empty part of a dialog or of the main window, a label, a
+  // frame, the page around the windows) leaves the focus where it was, as on the desktop.
+  pressed: function (event) {
+    VH.press = { target: event.target, at: event.timeStamp };
+    var target = event.target instanceof Element ? event.target : null;
+    var takesFocus = target && target.closest('button:not([disabled]), input:not([disabled]), textarea, a[href], [tabindex]');
+    if (!takesFocus || takesFocus.getAttribute('aria-disabled') === 'true')
+      event.preventDefault();
   },
 
   // ---- the main window and its menu -------------------------------------------------------------------
@@ -438,7 +462,10 @@ var VH = {
       element.setAttribute('aria-label', name);
     if (kind <= 4) {
       element.tabIndex = -1;   // the dialog manager moves the focus, never the browser
-      element.addEventListener('click', function () { VH.push(VH.CLICK, handle); });
+      element.addEventListener('click', function (event) {
+        if (VH.pressedIn(event, element, window_))
+          VH.push(VH.CLICK, handle);
+      });
     }
     if (flags & 8) {
       element.setAttribute('aria-disabled', 'true');
@@ -513,7 +540,14 @@ var VH = {
     var element = VH.elements.get(handle);
     if (!element)
       return;
-    VH.elements.delete(handle);
+    // The window goes with its controls, and so do the events the page still holds for any of them.
+    var gone = new Set();
+    VH.elements.forEach(function (other, otherHandle) {
+      if (other === element || element.contains(other))
+        gone.add(otherHandle);
+    });
+    gone.forEach(function (goneHandle) { VH.elements.delete(goneHandle); });
+    VH.events = VH.events.filter(function (event) { return !gone.has(event[1]); });
     if (element.vhLayer) {
       var at = VH.stack.indexOf(element);
       if (at >= 0)
@@ -647,7 +681,10 @@ var VH = {
         resolve(1);
       };
       box.querySelector('.close-box').onclick = box.vhAnswer;
-      ok.addEventListener('click', box.vhAnswer);
+      ok.addEventListener('click', function (event) {
+        if (VH.pressedIn(event, ok, box))
+          box.vhAnswer();
+      });
       ok.focus();
     });
   },
@@ -718,6 +755,7 @@ var VH = {
 };
 
 document.addEventListener('keydown', VH.keydown, true);
+document.addEventListener('mousedown', VH.pressed, true);
 document.addEventListener('keyup', VH.keyup, true);
 document.addEventListener('click', function () {
   var main = document.querySelector('.main-window');
