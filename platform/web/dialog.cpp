@@ -98,20 +98,20 @@ EM_ASYNC_JS(int, pageMessageBox, (const char *text, const char *caption, unsigne
 
 int mulDiv(int a, int b, int c) { return (a * b + c / 2) / c; }
 
-// The page's kinds of controls (page.js numbers them alike).
+// The page's kinds of controls.
 int pageKind(ControlKind kind)
 {
     switch (kind) {
     case ControlKind::PushButton:
-    case ControlKind::DefaultPushButton: return 1;
+    case ControlKind::DefaultPushButton: return PagePushButton;
     case ControlKind::CheckBox:
-    case ControlKind::ThreeStateCheckBox: return 2;
-    case ControlKind::RadioButton: return 3;
-    case ControlKind::Edit: return 4;
-    case ControlKind::Frame: return 6;
-    case ControlKind::HorizontalLine: return 7;
-    case ControlKind::VerticalLine: return 8;
-    default: return 5;
+    case ControlKind::ThreeStateCheckBox: return PageCheckBox;
+    case ControlKind::RadioButton: return PageRadioButton;
+    case ControlKind::Edit: return PageEdit;
+    case ControlKind::Frame: return PageFrame;
+    case ControlKind::HorizontalLine: return PageHorizontalLine;
+    case ControlKind::VerticalLine: return PageVerticalLine;
+    default: return PageText;
     }
 }
 
@@ -297,13 +297,13 @@ void build(WindowObject &dialog)
             faces.push_back(common::ButtonFace{mulDiv(c.width, bx, 4), text});
         int flags = 0;
         if (object->kind == ControlKind::DefaultPushButton)
-            flags |= 1;
+            flags |= PageDefaultButton;
         if (object->kind == ControlKind::Static && (c.style & common::controlTypeMask) == SS_CENTER)
-            flags |= 2;
+            flags |= PageCentred;
         if (object->kind == ControlKind::Static && (c.style & common::controlTypeMask) == SS_RIGHT)
-            flags |= 4;
+            flags |= PageRightAligned;
         if (!object->enabled)
-            flags |= 8;
+            flags |= PageDisabled;
         Handle handle = object.get();
         dialog.controls.push_back(handle);
         dialogObjects().push_back(std::move(object));

@@ -13,6 +13,7 @@
 #include "platform/common/hooks.h"
 #include "platform/platform.h"
 #include "platform/test_seam.h"
+#include "platform/web/page_protocol.h"
 #include "rcscript/resource_script.h"
 
 #include <functional>
@@ -49,11 +50,6 @@ struct WindowObject {
 };
 
 namespace platform::web {
-
-// What page.js reports, in its numbers.
-enum EventType { Click = 1, KeyPress = 2, MenuCommand = 3, Close = 4 };
-enum PageKey { KeyTab = 1, KeyUp, KeyDown, KeyLeft, KeyRight, KeyEnter, KeyEscape, KeyF4 };
-enum PageModifier { PageShift = 1, PageControl = 2, PageAlt = 4 };
 
 struct PageEvent {
     int type = 0;

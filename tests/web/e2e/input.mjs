@@ -23,7 +23,8 @@ const focusNow = (page) => page.evaluate(() => {
   const element = document.activeElement;
   if (!element || element === document.body)
     return { id: "(none)", marked: false };
-  const marked = (e) => e && getComputedStyle(e).outlineStyle !== "none" && parseFloat(getComputedStyle(e).outlineWidth) > 0;
+  const marked = (e) => e && getComputedStyle(e).outlineStyle !== "none" &&
+                        parseFloat(getComputedStyle(e).outlineWidth) > 0;
   return { id: element.dataset.id || element.className,
            marked: marked(element) || marked(element.querySelector(":scope > .label")) };
 });
@@ -107,7 +108,8 @@ export default async function inputChecks(t) {
     const next = await visible(dialogNamed(page, nextCaption), `"${nextCaption}"`);
     const state = await next.locator(".kind2, .kind3").evaluateAll((controls, name) =>
       controls.find((c) => c.getAttribute("aria-label") === name).getAttribute("aria-checked"), under.name);
-    expect(state === under.checked, `the second click made "${under.name}" in "${nextCaption}" aria-checked "${state}"`);
+    expect(state === under.checked,
+           `the second click made "${under.name}" in "${nextCaption}" aria-checked "${state}"`);
     for (const s of rest)
       await perform(page, s, "clicks");
     await expectSheet(page, design.name);
@@ -128,7 +130,8 @@ export default async function inputChecks(t) {
       await page.mouse.click(at.x, at.y);
       const after = await focusNow(page);
       expect(after.id === focused.id && after.marked,
-             `after the click at ${at.x},${at.y} the focus is on ${after.id} (mark ${after.marked}), was on ${focused.id}`);
+             `after the click at ${at.x},${at.y} the focus is on ${after.id} (mark ${after.marked}), ` +
+             `was on ${focused.id}`);
       // Down moves the focus to the next caliber and Space chooses it.
       await page.keyboard.press("ArrowDown");
       const moved = await focusNow(page);
