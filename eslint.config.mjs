@@ -5,7 +5,8 @@ import globals from "globals";
 
 // What emscripten's runtime gives the script around it (varnholt.js), and what the page's library sets up.
 const runtime = { Module: "writable", addRunDependency: "readonly", removeRunDependency: "readonly",
-                  abort: "readonly", ENV: "readonly", VH: "readonly" };
+                  abort: "readonly", ENV: "readonly", UTF8ToString: "readonly", lengthBytesUTF8: "readonly",
+                  stringToUTF8: "readonly", _malloc: "readonly", VH: "readonly" };
 // How a JavaScript library hands emscripten its parts (--js-library).
 const library = { mergeInto: "readonly", LibraryManager: "readonly" };
 
