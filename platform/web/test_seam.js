@@ -9,27 +9,26 @@ mergeInto(LibraryManager.library, {
     // from the page's layout: "id,x,y,width,height,onTop,textWidth,textHeight,fontHeight;..."
     measure: function (e, list) {
       const client = e.vhClient.getBoundingClientRect();
-      const kind = VH.kind;
-      return list.map((c) => {
+        return list.map((c) => {
         const r = c.getBoundingClientRect();
         const cx = r.left + r.width / 2, cy = r.top + r.height / 2;
         const hit = document.elementFromPoint(cx, cy);
         const onTop = hit === c || c.contains(hit);
-        const controlKind = c.vhKind || kind.PushButton;
-        const marked = controlKind === kind.CheckBox || controlKind === kind.RadioButton;
+        const controlKind = c.vhKind || VH.kind.PushButton;
+        const marked = controlKind === VH.kind.CheckBox || controlKind === VH.kind.RadioButton;
         let tw = 0, th = 0, fh = 0;
         const text = marked ? c.querySelector('.label') : c;
-        const hasText = controlKind === kind.PushButton || marked || controlKind === kind.Text;
+        const hasText = controlKind === VH.kind.PushButton || marked || controlKind === VH.kind.Text;
         if (hasText && text.textContent) {
           const range = document.createRange();
           range.selectNodeContents(text);
           const t = range.getBoundingClientRect();
           const style = getComputedStyle(c);
-          const bevel = controlKind === kind.PushButton ?
+          const bevel = controlKind === VH.kind.PushButton ?
             parseFloat(style.borderLeftWidth) + parseFloat(style.paddingLeft) : 0;
           tw = Math.ceil(marked ? t.right - r.left : t.width + 2 * bevel);
           const lines = new Set(Array.from(range.getClientRects()).map((l) => Math.round(l.top))).size;
-          th = controlKind === kind.Text ? lines * parseFloat(style.lineHeight)
+          th = controlKind === VH.kind.Text ? lines * parseFloat(style.lineHeight)
             : Math.ceil(marked ? Math.max(t.height, 13) : t.height);
           fh = Math.round(parseFloat(style.fontSize));
         }
@@ -100,7 +99,8 @@ mergeInto(LibraryManager.library, {
           vhSeamQuestions.seen = 'the look failed: ' + error;
         }
         const r = box.querySelector('.client button').getBoundingClientRect();
-        await window.vhSeam({ kind: 'click', x: Math.round(r.left + r.width / 2), y: Math.round(r.top + r.height / 2) });
+        await window.vhSeam({ kind: 'click', x: Math.round(r.left + r.width / 2),
+                              y: Math.round(r.top + r.height / 2) });
       };
       setTimeout(watch, 0);
       return '';

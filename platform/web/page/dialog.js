@@ -4,8 +4,6 @@
 'use strict';
 mergeInto(LibraryManager.library, {
   $vhDialog: function (VH) {
-    const kind = VH.kind;
-
     Object.assign(VH, {
       dialog: function (handle, owner, caption, hasCaption, closeBox, templateName) {
         const window_ = VH.frame(handle, 'dialog', 'dialog', caption, !!closeBox);
@@ -59,17 +57,17 @@ mergeInto(LibraryManager.library, {
         const parent = window_.vhClient;
         let element;
         switch (controlKind) {
-        case kind.PushButton:
+        case VH.kind.PushButton:
           element = document.createElement('button');
           element.type = 'button';
           VH.withAccessKey(element, text);
           if (flags & VH.flag.Default)
             element.classList.add('default');
           break;
-        case kind.CheckBox:
-        case kind.RadioButton: {
+        case VH.kind.CheckBox:
+        case VH.kind.RadioButton: {
           element = document.createElement('div');
-          element.setAttribute('role', controlKind === kind.CheckBox ? 'checkbox' : 'radio');
+          element.setAttribute('role', controlKind === VH.kind.CheckBox ? 'checkbox' : 'radio');
           element.setAttribute('aria-checked', 'false');
           const mark = document.createElement('span');
           mark.className = 'mark';
@@ -81,7 +79,7 @@ mergeInto(LibraryManager.library, {
           element.appendChild(label);
           break;
         }
-        case kind.Edit:
+        case VH.kind.Edit:
           element = document.createElement('input');
           element.type = 'text';
           element.spellcheck = false;
@@ -98,7 +96,7 @@ mergeInto(LibraryManager.library, {
             element.setRangeText(pasted.substring(0, cut), element.selectionStart, element.selectionEnd, 'end');
           });
           break;
-        case kind.Text:
+        case VH.kind.Text:
           element = document.createElement('label');
           element.style.lineHeight = VH.baseUnits(window_.vhFontSize)[1] + 'px';
           VH.withAccessKey(element, text);
@@ -111,18 +109,19 @@ mergeInto(LibraryManager.library, {
           element = document.createElement('div');
           // Frames and lines alike: the groups they mark off are objects of their own (VH.group).
           element.setAttribute('role', 'separator');
-          if (controlKind !== kind.Frame)
-            element.setAttribute('aria-orientation', controlKind === kind.HorizontalLine ? 'horizontal' : 'vertical');
+          if (controlKind !== VH.kind.Frame)
+            element.setAttribute('aria-orientation',
+                                 controlKind === VH.kind.HorizontalLine ? 'horizontal' : 'vertical');
           break;
         }
-        const framing = controlKind === kind.Frame || controlKind === kind.HorizontalLine ||
-                        controlKind === kind.VerticalLine;
+        const framing = controlKind === VH.kind.Frame || controlKind === VH.kind.HorizontalLine ||
+                        controlKind === VH.kind.VerticalLine;
         // The style sheet draws each kind by its number.
         element.className += ' control kind' + controlKind;
         element.dataset.id = id;
-        if (name && controlKind !== kind.Edit && !framing)
+        if (name && controlKind !== VH.kind.Edit && !framing)
           element.setAttribute('aria-label', name);
-        if (controlKind !== kind.Text && !framing) {
+        if (controlKind !== VH.kind.Text && !framing) {
           element.tabIndex = -1;   // the dialog manager moves the focus, never the browser
           element.addEventListener('click', function (event) {
             if (VH.pressedIn(event, element, window_))
@@ -131,7 +130,7 @@ mergeInto(LibraryManager.library, {
         }
         if (flags & VH.flag.Disabled) {
           element.setAttribute('aria-disabled', 'true');
-          if (controlKind === kind.PushButton || controlKind === kind.Edit)
+          if (controlKind === VH.kind.PushButton || controlKind === VH.kind.Edit)
             element.disabled = true;
         }
         element.style.left = x + 'px';
