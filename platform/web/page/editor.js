@@ -24,8 +24,16 @@ mergeInto(LibraryManager.library, {
       bar.appendChild(link);
       window_.vhClient.appendChild(bar);
       window_.vhClient.appendChild(text);
+      // The download and the close box act on a click pressed on them since the editor showed, so that
+      // the second click of a double click on the last dialog's OK neither downloads nor closes it.
+      link.addEventListener('click', function (event) {
+        if (!VH.pressedIn(event, link, window_))
+          event.preventDefault();
+      });
       const close = window_.querySelector('.close-box');
-      close.onclick = function () {
+      close.onclick = function (event) {
+        if (!VH.pressedIn(event, close, window_))
+          return;
         URL.revokeObjectURL(window_.vhUrl);
         window_.remove();
         VH.keepFocus();

@@ -43,10 +43,12 @@ mergeInto(LibraryManager.library, {
             VH.keepFocus();
             resolve(1);
           };
-          box.querySelector('.close-box').onclick = box.vhAnswer;
-          ok.addEventListener('click', function (event) {
-            if (VH.pressedIn(event, ok, box))
-              box.vhAnswer();
+          // Its OK and its close box answer a click pressed on them since the box showed (VH.pressedIn).
+          [ok, box.querySelector('.close-box')].forEach(function (button) {
+            button.addEventListener('click', function (event) {
+              if (VH.pressedIn(event, button, box))
+                box.vhAnswer();
+            });
           });
           ok.focus();
         });
