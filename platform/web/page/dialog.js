@@ -4,6 +4,14 @@
 'use strict';
 mergeInto(LibraryManager.library, {
   $vhDialog: function (VH) {
+    // The class of each kind of control: its name in VH.kind, in lower case with hyphens.
+    VH.kindClass = {};
+    Object.keys(VH.kind).forEach(function (name) {
+      VH.kindClass[VH.kind[name]] = name.replace(/[A-Z]/g, function (c, at) {
+        return (at ? '-' : '') + c.toLowerCase();
+      });
+    });
+
     Object.assign(VH, {
       dialog: function (handle, owner, caption, hasCaption, closeBox, templateName) {
         const window_ = VH.frame(handle, 'dialog', 'dialog', caption, !!closeBox);
@@ -116,8 +124,8 @@ mergeInto(LibraryManager.library, {
         }
         const framing = controlKind === VH.kind.Frame || controlKind === VH.kind.HorizontalLine ||
                         controlKind === VH.kind.VerticalLine;
-        // The style sheet draws each kind by its number.
-        element.className += ' control kind' + controlKind;
+        // The style sheet draws each kind by its name: kind-push-button, kind-check-box, ...
+        element.className += ' control kind-' + VH.kindClass[controlKind];
         element.dataset.id = id;
         if (name && controlKind !== VH.kind.Edit && !framing)
           element.setAttribute('aria-label', name);

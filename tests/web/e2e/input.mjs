@@ -79,7 +79,7 @@ export default async function inputChecks(t) {
     await visible(dialogNamed(page, heavyCaliber), `"${heavyCaliber}"`);
     await page.keyboard.press("Escape");
     const layout = await (await visible(dialogNamed(page, nextCaption), `"${nextCaption}"`))
-      .locator(".kind2, .kind3").evaluateAll((controls) => controls.map((c) => {
+      .locator(".kind-check-box, .kind-radio-button").evaluateAll((controls) => controls.map((c) => {
         const r = c.getBoundingClientRect();
         return { name: c.getAttribute("aria-label"), checked: c.getAttribute("aria-checked"),
                  left: r.left, top: r.top, right: r.right, bottom: r.bottom };
@@ -106,7 +106,7 @@ export default async function inputChecks(t) {
                                              clickCount }))));
     await cdp.detach();
     const next = await visible(dialogNamed(page, nextCaption), `"${nextCaption}"`);
-    const state = await next.locator(".kind2, .kind3").evaluateAll((controls, name) =>
+    const state = await next.locator(".kind-check-box, .kind-radio-button").evaluateAll((controls, name) =>
       controls.find((c) => c.getAttribute("aria-label") === name).getAttribute("aria-checked"), under.name);
     expect(state === under.checked,
            `the second click made "${under.name}" in "${nextCaption}" aria-checked "${state}"`);
