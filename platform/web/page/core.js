@@ -159,10 +159,14 @@ mergeInto(LibraryManager.library, {
         return !!press && control.contains(press.target) && press.at >= window_.vhShownAt;
       },
 
-      // A press on nothing that takes the focus (an empty part of a dialog or of the main window, a label,
-      // a frame, the page around the windows) leaves the focus where it was, as on the desktop.
+      // Every press of a mouse button or a finger: where and when it came down, for VH.pressedIn. A press
+      // on nothing that takes the focus (an empty part of a dialog or of the main window, a label, a frame,
+      // the page around the windows) leaves the focus where it was, as on the desktop.
       pressed: function (event) {
-        VH.press = { target: event.target, at: event.timeStamp };
+        // When the press happened, which may be before the page took it; a browser whose events carry no
+        // time on the page's clock (none, or one since 1970) has it now.
+        const now = performance.now();
+        VH.press = { target: event.target, at: event.timeStamp > 0 && event.timeStamp <= now ? event.timeStamp : now };
         const target = event.target instanceof Element ? event.target : null;
         const takesFocus = target &&
           target.closest('button:not([disabled]), input:not([disabled]), textarea, a[href], [tabindex]');
