@@ -4,7 +4,7 @@
 //
 // Called by tests/web/e2e.mjs with its page and helpers (`t`), before the designs' own runs: the
 // double-click design writes a sheet, which the later scenarios then replace.
-import { designs, step } from "./designs.mjs";
+import { designs } from "./designs.mjs";
 
 const heavyPistol = { menu: "Neue Waffe", menuKey: "w", item: "Schwere Pistole", key: "s" };
 const heavyCaliber = "Schwere Pistole - Kaliber";
@@ -51,7 +51,8 @@ const emptyPoint = (page, part) => page.evaluate((part) => {
 }, part);
 
 export default async function inputChecks(t) {
-  const { page, run, reset, expect, abort, visible, gone, choose, perform, expectSheet, dialogNamed, editorWindow } = t;
+  const { page, run, reset, expect, abort, visible, gone, choose, perform, expectSheet, dialogNamed,
+          editorWindow } = t;
 
   // Esc in the caliber dialog and in the first feature dialog ends a design early; its sheet shows in
   // the editor, which is closed again.
@@ -60,7 +61,7 @@ export default async function inputChecks(t) {
       await page.keyboard.press("Escape");
     await visible(dialogNamed(page, "Feuerwaffen - Features"), '"Feuerwaffen - Features"');
     await page.keyboard.press("Escape");
-    await gone(page.getByRole("dialog", { name: "Feuerwaffen - Features" }), '"Feuerwaffen - Features" after Esc');
+    await gone(dialogNamed(page, "Feuerwaffen - Features"), '"Feuerwaffen - Features" after Esc');
     const editor = await visible(editorWindow(page), "the editor");
     await editor.getByRole("button", { name: "Schließen", exact: true }).click();
     await gone(editorWindow(page), "the editor");
@@ -91,14 +92,14 @@ export default async function inputChecks(t) {
     for (const choice of caliber.choose)
       await dialog.getByRole(choice.role, { name: choice.name, exact: true }).click();
     const ok = await dialog.getByRole("button", { name: "OK", exact: true }).boundingBox();
-    let x = 0, y = 0;
-    const under = layout.find((c) => {
-      const [left, top] = [Math.max(c.left, ok.x) + 2, Math.max(c.top, ok.y) + 2];
-      [x, y] = [left, top];
-      return left < Math.min(c.right, ok.x + ok.width) - 2 && top < Math.min(c.bottom, ok.y + ok.height) - 2;
-    });
+    // A point a little inside both OK and the control.
+    const overlap = (c) => ({ x: Math.max(c.left, ok.x) + 2, y: Math.max(c.top, ok.y) + 2,
+                              fits: Math.max(c.left, ok.x) + 4 < Math.min(c.right, ok.x + ok.width) &&
+                                    Math.max(c.top, ok.y) + 4 < Math.min(c.bottom, ok.y + ok.height) });
+    const under = layout.find((c) => overlap(c).fits);
     if (!under)
       abort(`no check box or radio button of "${nextCaption}" lies under OK of "${heavyCaliber}"`);
+    const { x, y } = overlap(under);
     // Both presses reach the browser before the page has taken the first, as when the page is busy.
     const cdp = await page.context().newCDPSession(page);
     await Promise.all([1, 2].flatMap((clickCount) => ["mousePressed", "mouseReleased"].map((type) =>
@@ -157,8 +158,9 @@ export default async function inputChecks(t) {
     }
   }, reset);
 
-  // A check box in each of its three states: the page marks "mixed" as neither checked nor unchecked,
-  // for screen readers and to the eye.
+  // A check box in each of its three states, set through the page's own VH.setCheck (the program has no
+  // three-state check box): the page marks the third as neither checked nor unchecked, for screen readers
+  // and to the eye.
   await run("a check box's third state shows as its own", async () => {
     await choose(page, heavyPistol, "keys");
     await visible(dialogNamed(page, heavyCaliber), `"${heavyCaliber}"`);
@@ -176,10 +178,6 @@ export default async function inputChecks(t) {
     for (const [state, aria] of ["false", "true", "mixed"].entries())
       expect(looks[state].aria === aria, `state ${state} is aria-checked "${looks[state].aria}", expected "${aria}"`);
     expect(new Set(looks.map((l) => l.look)).size === 3, `the three states look like ${JSON.stringify(looks)}`);
-    await page.keyboard.press("Escape");
-    await gone(dialog, '"Feuerwaffen - Features" after Esc');
-    const editor = await visible(editorWindow(page), "the editor");
-    await editor.getByRole("button", { name: "Schließen", exact: true }).click();
-    await gone(editorWindow(page), "the editor");
+    await cancelDesign(true);
   }, reset);
 }
