@@ -114,12 +114,14 @@ run-web: web
 web-package: web
 	cmake --build --preset web --target web_package
 
-# The platform layer's contract suite inside the page in headless Chromium, the placement tests once more
-# on a small screen, where dialogs are drawn smaller, then the page's own end-to-end driver.
+# The lint of the page's script (ESLint, eslint.config.mjs), the platform layer's contract suite inside
+# the page in headless Chromium, the placement tests once more on a small screen, where dialogs are drawn
+# smaller, then the page's own end-to-end driver.
 test-web: web
 	@scripts/install-deps.sh --only $(WEB_TEST_PACKAGES)
 	@command -v npm >/dev/null || scripts/install-deps.sh --only npm
 	npm ci --no-audit --no-fund
+	node_modules/.bin/eslint
 	cmake --preset web-test
 	cmake --build --preset web-test -j $(JOBS)
 	node tests/web/run-contract.mjs build/web-test

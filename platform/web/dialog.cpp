@@ -64,27 +64,28 @@ EM_ASYNC_JS(int, pageMessageBox, (const char *text, const char *caption, unsigne
     return await VH.messageBox(UTF8ToString(text), UTF8ToString(caption), type, buttonSize);
 });
 
-// The page's kinds of controls (page.js numbers them alike).
+// The page's kinds of controls (page_protocol.h).
 int pageKind(ControlKind kind)
 {
     switch (kind) {
     case ControlKind::PushButton:
-    case ControlKind::DefaultPushButton: return 1;
+    case ControlKind::DefaultPushButton: return PagePushButton;
     case ControlKind::CheckBox:
-    case ControlKind::ThreeStateCheckBox: return 2;
-    case ControlKind::RadioButton: return 3;
-    case ControlKind::Edit: return 4;
-    case ControlKind::Frame: return 6;
-    case ControlKind::HorizontalLine: return 7;
-    case ControlKind::VerticalLine: return 8;
-    default: return 5;
+    case ControlKind::ThreeStateCheckBox: return PageCheckBox;
+    case ControlKind::RadioButton: return PageRadioButton;
+    case ControlKind::Edit: return PageEdit;
+    case ControlKind::Frame: return PageFrame;
+    case ControlKind::HorizontalLine: return PageHorizontalLine;
+    case ControlKind::VerticalLine: return PageVerticalLine;
+    default: return PageText;
     }
 }
 
-// A control's flag bits (page.js reads them alike).
+// A control's flag bits (page_protocol.h).
 int pageFlags(const common::ControlLook &look)
 {
-    return (look.defaultButton ? 1 : 0) | (look.centred ? 2 : 0) | (look.rightAligned ? 4 : 0) | (look.disabled ? 8 : 0);
+    return (look.defaultButton ? PageDefaultButton : 0) | (look.centred ? PageCentred : 0) |
+           (look.rightAligned ? PageRightAligned : 0) | (look.disabled ? PageDisabled : 0);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
-// A menu of the resource script as page.js builds it: [{text, help, items: [{text, id} | {separator}]}].
+// A menu of the resource script as the page builds it (page/menu.js):
+// [{text, help, items: [{text, id} | {separator}]}].
 // The build writes the program's menus in this form with the native reader (tools/write_menus.cpp), so that
 // the main window's menu bar needs no read of the script in the browser.
 #pragma once

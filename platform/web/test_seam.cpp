@@ -18,6 +18,9 @@
 #include <string>
 #include <vector>
 
+// test_seam.js: the answer to a question of the seam about the page, a string to free.
+extern "C" char *vhSeamAsk(const char *question, Handle h, const char *argument);
+
 namespace seam {
 
 namespace {
@@ -32,14 +35,6 @@ EM_ASYNC_JS(char *, askRunner, (const char *request), {
     return buffer;
 });
 
-// Runs a piece of page JavaScript with the handle as `h` and answers its text.
-EM_JS(char *, askPage, (const char *code, Handle h), {
-    const text = String(new Function("h", "VH", UTF8ToString(code))(h, VH));
-    const size = lengthBytesUTF8(text) + 1;
-    const buffer = _malloc(size);
-    stringToUTF8(text, buffer, size);
-    return buffer;
-});
 
 EM_ASYNC_JS(void, pageSettle, (), { await new Promise(resolve => setTimeout(resolve, 0)); });
 
@@ -50,7 +45,11 @@ std::string taken(char *text)
     return out;
 }
 
-std::string page(const char *code, Handle h = nullptr) { return taken(askPage(code, h)); }
+// Asks the seam's part of the page (test_seam.js) one of its questions about the window or control h.
+std::string ask(const char *question, Handle h = nullptr, const std::string &argument = {})
+{
+    return taken(vhSeamAsk(question, h, argument.c_str()));
+}
 
 std::string quoted(const std::string &text) { return platform::web::jsonText(text); }
 
@@ -80,11 +79,7 @@ Rect rectOf(const std::string &text)
 // A real click at the centre of what the selector finds inside the element of handle h.
 void clickElement(Handle h, const char *inner)
 {
-    const std::string code = std::string("const e = VH.elements.get(h); const t = e && ") +
-                             (inner ? "e.querySelector('" + std::string(inner) + "')" : std::string("e")) +
-                             "; if (!t) return ''; const r = t.getBoundingClientRect();"
-                             " return Math.round(r.left + r.width / 2) + ',' + Math.round(r.top + r.height / 2);";
-    const std::vector<std::string> at = split(page(code.c_str(), h), ',');
+    const std::vector<std::string> at = split(ask("clickPoint", h, inner ? inner : ""), ',');
     if (at.size() != 2)
         return;
     runner("{\"kind\":\"click\",\"x\":" + at[0] + ",\"y\":" + at[1] + "}");
@@ -131,7 +126,7 @@ std::string DialogDriver::templateName() const
 
 std::string DialogDriver::caption() const
 {
-    return page("const e = VH.elements.get(h); return e ? e.querySelector('.caption').textContent : '';", dialog);
+    return ask("caption", dialog);
 }
 
 void DialogDriver::click(int id)
@@ -183,50 +178,18 @@ void DialogDriver::altF4() { press("Alt+F4"); }
 bool DialogDriver::isChecked(int id) const
 {
     Handle control = controlOf(*this, id);
-    return control && page("const e = VH.elements.get(h); return e ? e.getAttribute('aria-checked') : '';", control) ==
-                          "true";
+    return control && ask("checkState", control) == "true";
 }
 
 int DialogDriver::focusedId() const
 {
-    const std::string id = page("const e = VH.elements.get(h); const f = document.activeElement;"
-                                " return e && f && f !== e && e.contains(f) && f.dataset.id !== undefined ? f.dataset.id : '';",
-                                dialog);
+    const std::string id = ask("focusedId", dialog);
     return id.empty() ? noControl : std::atoi(id.c_str());
 }
 
 namespace {
 
-// Page code that lists where each control of `list` stands in the client area of the window `e` and what
-// its text needs, from the page's layout: "id,x,y,width,height,onTop,textWidth,textHeight,fontHeight;..."
-const char *const measuring = R"js(
-    const client = e.vhClient.getBoundingClientRect();
-    return list.map(c => {
-        const r = c.getBoundingClientRect();
-        const cx = r.left + r.width / 2, cy = r.top + r.height / 2;
-        const hit = document.elementFromPoint(cx, cy);
-        const onTop = hit === c || c.contains(hit);
-        const kind = c.vhKind || 1;
-        let tw = 0, th = 0, fh = 0;
-        const text = kind === 2 || kind === 3 ? c.querySelector('.label') : c;
-        if ((kind <= 3 || kind === 5) && text.textContent) {
-            const range = document.createRange();
-            range.selectNodeContents(text);
-            const t = range.getBoundingClientRect();
-            const style = getComputedStyle(c);
-            const bevel = kind === 1 ? parseFloat(style.borderLeftWidth) + parseFloat(style.paddingLeft) : 0;
-            tw = Math.ceil(kind === 2 || kind === 3 ? t.right - r.left : t.width + 2 * bevel);
-            const lines = new Set(Array.from(range.getClientRects()).map(l => Math.round(l.top))).size;
-            th = kind === 5 ? lines * parseFloat(style.lineHeight)
-               : Math.ceil(kind === 2 || kind === 3 ? Math.max(t.height, 13) : t.height);
-            fh = Math.round(parseFloat(style.fontSize));
-        }
-        return [c.dataset.id || 0, Math.round(r.left - client.left), Math.round(r.top - client.top),
-                Math.round(r.width), Math.round(r.height), onTop ? 1 : 0, tw, th, fh].join(',');
-    }).join(';');
-)js";
-
-// One control's place and text need from a row of `measuring`; false for a row it cannot read.
+// One control's place and text need from a row the page measured (test_seam.js's measure); false for a row it cannot read.
 bool measured(const std::string &row, ControlView &view)
 {
     const std::vector<std::string> p = split(row, ',');
@@ -267,11 +230,7 @@ std::vector<ControlView> DialogDriver::controls() const
     if (!d)
         return views;
     // Where each control stands and what its text needs, from the page's layout.
-    const std::string layout = page((std::string("const e = VH.elements.get(h); const list = Array.from(e.vhClient"
-                                                 ".querySelectorAll('[data-id]'));") +
-                                     measuring)
-                                        .c_str(),
-                                    dialog);
+    const std::string layout = ask("controlsLayout", dialog);
     // Roles and names as the browser's accessibility tree gives them to a screen reader.
     const std::string tree = runner("{\"kind\":\"accessibility\",\"selector\":" + quoted(dialogSelector(dialog) + " [data-id]") + "}");
     const std::vector<std::string> places = split(layout, ';');
@@ -318,19 +277,13 @@ std::string DialogDriver::accessibleName() const
 
 bool DialogDriver::hasCaptionBar() const
 {
-    return page("const e = VH.elements.get(h); const bar = e && e.querySelector('.titlebar');"
-                " return bar && bar.getClientRects().length ? 1 : 0;",
-                dialog) == "1";
+    return ask("hasCaptionBar", dialog) == "1";
 }
 
 TitleBarView DialogDriver::titleBar() const
 {
     // The boxes the page draws in the title bar, by the names a screen reader gives them.
-    const std::string boxes = page("const e = VH.elements.get(h); const bar = e && e.querySelector('.titlebar');"
-                                   " if (!bar || !bar.getClientRects().length) return '';"
-                                   " return Array.from(bar.querySelectorAll('button')).filter(b => b.getClientRects().length)"
-                                   ".map(b => b.getAttribute('aria-label')).join('\\x1f');",
-                                   dialog);
+    const std::string boxes = ask("titleBoxes", dialog);
     TitleBarView view;
     for (const std::string &box : split(boxes, '\x1f')) {
         view.close = view.close || box == "Schließen";
@@ -340,19 +293,9 @@ TitleBarView DialogDriver::titleBar() const
     return view;
 }
 
-Rect DialogDriver::frame() const
-{
-    return rectOf(page("const e = VH.elements.get(h); return e ? [e.offsetLeft, e.offsetTop, e.offsetWidth,"
-                       " e.offsetHeight].join(',') : '';",
-                       dialog));
-}
+Rect DialogDriver::frame() const { return rectOf(ask("frame", dialog)); }
 
-Rect DialogDriver::client() const
-{
-    return rectOf(page("const e = VH.elements.get(h); if (!e) return ''; const o = VH.clientOrigin(e);"
-                       " return [o[0], o[1], e.vhClient.clientWidth, e.vhClient.clientHeight].join(',');",
-                       dialog));
-}
+Rect DialogDriver::client() const { return rectOf(ask("client", dialog)); }
 
 int DialogDriver::baseUnitX() const
 {
@@ -398,29 +341,18 @@ bool DialogDriver::saveImage(const std::string &pngPath) const
 
 namespace {
 
-// Shows a message box for real and, once it is on the page, runs the page code `inspect` on it (the box
-// as `box`; it answers a text), then closes it with a real click on its OK button. Answers what inspect
-// answered.
+// Shows a message box for real and, once it is on the page, has the page look at it (`look`, one of
+// test_seam.js's looks) and close it with a real click on its OK button. Answers what the look saw.
 std::string whileMessageBoxShows(Handle owner, const std::string &text, const std::string &caption, unsigned type,
-                                 const std::string &inspect)
+                                 const char *look)
 {
-    page(("VH.seamSeen = 'no message box was shown';"
-          " const look = async () => {"
-          "   const box = document.querySelector('.message-box');"
-          "   if (!box) { setTimeout(look, 10); return; }"
-          "   try { VH.seamSeen = String(await (async () => {" + inspect + "})()); }"
-          "   catch (error) { VH.seamSeen = 'the look failed: ' + error; }"
-          "   const ok = box.querySelector('.client button'); const r = ok.getBoundingClientRect();"
-          "   await window.vhSeam({ kind: 'click', x: Math.round(r.left + r.width / 2), y: Math.round(r.top + r.height / 2) });"
-          " };"
-          " setTimeout(look, 0); return '';")
-             .c_str());
+    ask("watchMessageBox", nullptr, look);
     auto &hook = platform::hooks().messageBox;
     const auto saved = hook;
     hook = [](const std::string &, const std::string &, unsigned) { return false; };
     MessageBox(owner, text.c_str(), caption.c_str(), type);
     hook = saved;
-    return page("return VH.seamSeen;");
+    return ask("messageBoxSeen");
 }
 
 } // namespace
@@ -428,13 +360,7 @@ std::string whileMessageBoxShows(Handle owner, const std::string &text, const st
 std::vector<ControlView> messageBoxButtons(Handle owner)
 {
     // The buttons as the page lays them out, with their names from the accessibility tree.
-    const std::string seen = whileMessageBoxShows(
-        owner, "Text", "Titel", MB_OK,
-        std::string("const e = box; const list = Array.from(box.vhClient.querySelectorAll('button'));"
-                    " const places = (() => {") +
-            measuring +
-            "})(); const names = await window.vhSeam({ kind: 'accessibility', selector: '.message-box .client button' });"
-            " return places + '\x1d' + names;");
+    const std::string seen = whileMessageBoxShows(owner, "Text", "Titel", MB_OK, "buttons");
     std::vector<ControlView> views;
     const std::vector<std::string> parts = split(seen, '\x1d');
     if (parts.size() != 2)
@@ -459,19 +385,7 @@ std::vector<ControlView> messageBoxButtons(Handle owner)
 bool messageBoxShowsWholeText(Handle owner, const std::string &text, const std::string &caption, unsigned type,
                               std::string *why)
 {
-    const std::string said = whileMessageBoxShows(owner, text, caption, type, R"js(
-        const message = box.querySelector('.message');
-        if (!message)
-            return 'the box has no text';
-        if (message.scrollWidth > message.clientWidth || message.scrollHeight > message.clientHeight)
-            return 'the text needs more room than the box gives it: ' + message.scrollWidth + 'x' + message.scrollHeight +
-                   ' in ' + message.clientWidth + 'x' + message.clientHeight;
-        const a = VH.screenArea();
-        if (box.offsetLeft < a[0] || box.offsetTop < a[1] || box.offsetLeft + box.offsetWidth > a[0] + a[2] ||
-            box.offsetTop + box.offsetHeight > a[1] + a[3])
-            return 'the box is not on the screen';
-        return '';
-    )js");
+    const std::string said = whileMessageBoxShows(owner, text, caption, type, "wholeText");
     if (why)
         *why = said;
     return said.empty();
@@ -488,15 +402,12 @@ bool isEnabled(Handle window)
 
 bool isActiveWindow(Handle window)
 {
-    const std::string code = "const e = VH.elements.get(h); if (!e || e.hidden) return 0;"
-                             " const top = VH.stack.length ? VH.stack[VH.stack.length - 1] : null;"
-                             " return top ? (top === e ? 1 : 0) : (e.inert ? 0 : 1);";
-    return page(code.c_str(), window) == "1";
+    return ask("isActive", window) == "1";
 }
 
 bool isVisible(Handle window)
 {
-    return page("const e = VH.elements.get(h); return e && !e.hidden && e.isConnected ? 1 : 0;", window) == "1";
+    return ask("isVisible", window) == "1";
 }
 
 bool isNormalState(Handle window) { return isVisible(window); }
@@ -507,38 +418,21 @@ Handle ownerOf(Handle window)
     return d == window ? d->owner : nullptr;
 }
 
-Rect windowFrame(Handle window)
-{
-    return rectOf(page("const e = VH.elements.get(h); return e ? [e.offsetLeft, e.offsetTop, e.offsetWidth,"
-                       " e.offsetHeight].join(',') : '';",
-                       window));
-}
+Rect windowFrame(Handle window) { return rectOf(ask("frame", window)); }
 
-Rect clientArea(Handle window)
-{
-    return rectOf(page("const e = VH.elements.get(h); if (!e) return ''; const o = VH.clientOrigin(e);"
-                       " return [o[0], o[1], e.vhClient.clientWidth, e.vhClient.clientHeight].join(',');",
-                       window));
-}
+Rect clientArea(Handle window) { return rectOf(ask("client", window)); }
 
-Rect availableArea(Handle) { return rectOf(page("return VH.screenArea().join(',');")); }
+Rect availableArea(Handle) { return rectOf(ask("screenArea")); }
 
 std::vector<std::string> menuBarTitles(Handle window)
 {
-    const std::string titles = page("const e = VH.elements.get(h); return e && e.vhMenu ?"
-                                    " e.vhMenu.titles.map(t => t.text).join('\\x1f') : '';",
-                                    window);
+    const std::string titles = ask("menuTitles", window);
     return titles.empty() ? std::vector<std::string>{} : split(titles, '\x1f');
 }
 
 std::vector<Rect> menuBarTitleRects(Handle window)
 {
-    const std::string rects = page("const e = VH.elements.get(h); if (!e || !e.vhMenu) return '';"
-                                   " const bar = e.vhMenu.bar.getBoundingClientRect();"
-                                   " return e.vhMenu.titles.map(t => { const r = t.title.getBoundingClientRect();"
-                                   " return [Math.round(r.left - bar.left), Math.round(r.top - bar.top),"
-                                   " Math.round(r.width), Math.round(r.height)].join(','); }).join(';');",
-                                   window);
+    const std::string rects = ask("menuTitleRects", window);
     std::vector<Rect> out;
     for (const std::string &r : split(rects, ';'))
         out.push_back(rectOf(r));
@@ -547,35 +441,22 @@ std::vector<Rect> menuBarTitleRects(Handle window)
 
 int menuBarWidth(Handle window)
 {
-    return std::atoi(page("const e = VH.elements.get(h); return e && e.vhMenu ? e.vhMenu.bar.clientWidth : 0;", window)
-                         .c_str());
+    return std::atoi(ask("menuBarWidth", window).c_str());
 }
 
 std::vector<std::string> menuItemTitles(Handle window, int popupIndex)
 {
-    const std::string code = "const e = VH.elements.get(h); const p = e && e.vhMenu ? e.vhMenu.titles[" +
-                             std::to_string(popupIndex) +
-                             "] : null; return p ? p.entries.join('\\x1f') : '';";
-    const std::string titles = page(code.c_str(), window);
+    const std::string titles = ask("menuItems", window, std::to_string(popupIndex));
     return titles.empty() ? std::vector<std::string>{} : split(titles, '\x1f');
 }
 
 void chooseMenuItem(Handle mainWindow, int commandId)
 {
-    const std::string index = page(("const e = VH.elements.get(h); if (!e || !e.vhMenu) return '';"
-                                    " return e.vhMenu.titles.findIndex(t => t.items.some(i => i.vhId === " +
-                                    std::to_string(commandId) + "));")
-                                       .c_str(),
-                                   mainWindow);
+    const std::string index = ask("menuIndexOf", mainWindow, std::to_string(commandId));
     if (index.empty() || index == "-1")
         return;
     clickElement(mainWindow, (".menutitle:nth-child(" + std::to_string(std::atoi(index.c_str()) + 1) + ")").c_str());
-    const std::string at = page(("const e = VH.elements.get(h); const i = e.vhMenu.titles[" + index +
-                                 "].items.find(i => i.vhId === " + std::to_string(commandId) +
-                                 "); const r = i.getBoundingClientRect();"
-                                 " return Math.round(r.left + r.width / 2) + ',' + Math.round(r.top + r.height / 2);")
-                                    .c_str(),
-                                mainWindow);
+    const std::string at = ask("menuItemPoint", mainWindow, index + "," + std::to_string(commandId));
     const std::vector<std::string> xy = split(at, ',');
     if (xy.size() == 2)
         runner("{\"kind\":\"click\",\"x\":" + xy[0] + ",\"y\":" + xy[1] + "}");
@@ -586,7 +467,7 @@ void closeWindow(Handle window) { clickElement(window, ".close-box"); }
 
 void altF4OnWindow(Handle window)
 {
-    page("const e = VH.elements.get(h); if (e) e.focus();", window);
+    ask("focusWindow", window);
     press("Alt+F4");
 }
 

@@ -12,17 +12,13 @@
 
 #include "platform/common/executor.h"
 #include "platform/platform.h"
+#include "platform/web/page_protocol.h"
 
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace platform::web {
-
-// What page.js reports, in its numbers.
-enum EventType { Click = 1, KeyPress = 2, MenuCommand = 3, Close = 4 };
-enum PageKey { KeyTab = 1, KeyUp, KeyDown, KeyLeft, KeyRight, KeyEnter, KeyEscape, KeyF4 };
-enum PageModifier { PageShift = 1, PageControl = 2, PageAlt = 4 };
 
 // The page as the executor draws on it: the dialog side in dialog.cpp, the main windows, the events and
 // the program's end in window.cpp.

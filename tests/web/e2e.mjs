@@ -392,6 +392,7 @@ async function main() {
       await expectIdle(page);
     }, reset);
 
+    await (await import("./e2e/input.mjs")).default({ page, run, reset, expect, abort, visible, gone, choose, perform, expectSheet, dialogNamed, editorWindow });
     for (const design of designs)
       await run(`${design.name} (${design.by})`, () => runDesign(page, design), reset);
 

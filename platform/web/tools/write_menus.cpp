@@ -1,6 +1,6 @@
 // Run by the browser edition's build on the build machine: reads the program's resource script with the
 // native reader (its dialogs skipped, as the main window needs only the menus) and writes the C++ source
-// of the table builtMenus, each menu as page.js builds it. A script that does not parse stops the build.
+// of the table builtMenus, each menu as the page builds it. A script that does not parse stops the build.
 //   write_menus <folder of varnholt.rc and its headers> <output.cpp>
 #include "platform/web/menu_json.h"
 #include "resources/embedded_files.h"
