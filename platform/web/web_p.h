@@ -13,7 +13,7 @@
 #include "platform/common/hooks.h"
 #include "platform/platform.h"
 #include "platform/test_seam.h"
-#include "rcscript/resource_script.h"
+#include "resources/program_resources.h"
 
 #include <functional>
 #include <memory>
