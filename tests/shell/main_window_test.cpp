@@ -53,6 +53,18 @@ TEST_F(ShellStartUp, TheMainWindowIsShownNormalUnderItsTitleAtItsPlace)
     EXPECT_EQ(seam::windowFrame(mainWindowHandle), differences::placed(mainWindowHandle, seam::Rect{100, 100, 550, 450}));
 }
 
+// "V1.02" in the title and in every sheet's last line is a fixed text of the program; the project's
+// release number is the package's and moves with each release. Neither is made from the other: the next
+// release keeps the title and the sheet as they are, and --version follows the project alone.
+TEST_F(ShellStartUp, TheEditionMarkStandsApartFromTheReleaseNumber)
+{
+    EXPECT_STREQ(programTitle, "Varnholt - Drevmark V1.02");
+    seedDesign(1);
+    const std::string sheet = formatDataSheet(weaponDesign);
+    EXPECT_TRUE(sheet.ends_with("\r\nErstellt mit Varnholt V1.02\r\n")) << sheet;
+    EXPECT_STREQ(programVersion, VARNHOLT_PROJECT_VERSION);
+}
+
 // ---- new designs --------------------------------------------------------------------------------------------
 
 class ShellNewDesign : public ShellFixture {};
