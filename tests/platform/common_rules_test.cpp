@@ -1,7 +1,7 @@
-// The rules both backends share (platform/common): the kind of a control by its class and style, the
+// The rules every backend shares (platform/common): the kind of a control by its class and style, the
 // standard button faces, access keys, the name of a dialog without a caption, the label of an edit and
 // GetWindowText's code page 1252 copy, the first steps of the calls and a message broken into lines.
-// Plain rules, tested once; the contract tests hold both backends to them on the script's own templates.
+// Plain rules, tested once; the contract tests hold every backend to them on the script's own templates.
 #include "platform/common/call_checks.h"
 #include "platform/common/control_rules.h"
 #include "platform/common/text_lines.h"

@@ -1,4 +1,4 @@
-// Windows stay on the screen, and push-button labels fit their faces: on both backends.
+// Windows stay on the screen, and push-button labels fit their faces: on every backend.
 #include "platform/common/button_font.h"
 #include "platform/platform.h"
 #include "platform/test_seam.h"

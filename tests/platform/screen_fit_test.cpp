@@ -1,4 +1,4 @@
-// The rules both backends keep their windows on the screen by.
+// The rules every backend keeps its windows on the screen by.
 #include "platform/common/screen_fit.h"
 
 #include <gtest/gtest.h>
