@@ -3,6 +3,7 @@
 #include "core/data_sheet.h"
 
 #include "core/cp1252.h"
+#include "core/edition_mark.h"
 #include "core/weapon_classes.h"
 #include "core/weapon_design.h"
 
@@ -141,7 +142,7 @@ std::string formatDataSheet(const WeaponDesign &design)
     line(note);
     line("zu modifizieren. Sie dienen nur als Richtwerte ;-)");
     line("-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-");
-    line("Erstellt mit Varnholt V1.02");
+    line("Erstellt mit Varnholt " VARNHOLT_EDITION_MARK);
     return sheet;
 }
 

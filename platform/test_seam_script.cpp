@@ -4,6 +4,7 @@
 
 #include "platform/common/template_controls.h"
 #include "rcscript/resource_script.h"
+#include "resources/program_resources.h"
 
 namespace seam {
 

@@ -1,10 +1,9 @@
-// Reads the program's resource script (standard resource-script syntax) into dialog, menu and icon
+// Reads a resource script (standard resource-script syntax) into dialog, menu and icon
 // templates, with a small preprocessor for the #include'd headers and their #define constants. It gives
 // the styles a standard resource compiler gives, and reports the first error with its file and line.
 // This file holds the resource statements and the public entry; rc_reader.h names the other stages.
 #include "rcscript/resource_script.h"
 #include "rcscript/rc_reader.h"
-#include "resources/embedded_files.h"
 
 #include <algorithm>
 #include <utility>
@@ -518,56 +517,4 @@ bool parseResourceScript(std::string_view text, const IncludeResolver &includes,
                          ParseError &error)
 {
     return parseResourceScript(text, "script", includes, script, error);
-}
-
-namespace {
-
-struct ProgramScript {
-    ResourceScript script;
-    ParseError error;
-    bool ok = false;
-};
-
-ProgramScript readProgramScript(Dialogs dialogs)
-{
-    ProgramScript p;
-    const std::string_view text = embeddedFile("varnholt.rc");
-    if (text.empty()) {
-        p.error.file = "varnholt.rc";
-        p.error.line = 1;
-        p.error.reason = "the program's resource script varnholt.rc is not embedded";
-        return p;
-    }
-    const IncludeResolver resolve = [](std::string_view name) -> std::optional<std::string> {
-        const std::string_view bytes = embeddedFile(name);
-        if (bytes.empty())
-            return std::nullopt;
-        return std::string(bytes);
-    };
-    p.ok = parseResourceScript(text, "varnholt.rc", resolve, p.script, p.error, dialogs);
-    return p;
-}
-
-const ResourceScript *answer(const ProgramScript &read, ParseError *error)
-{
-    if (!read.ok) {
-        if (error)
-            *error = read.error;
-        return nullptr;
-    }
-    return &read.script;
-}
-
-} // namespace
-
-const ResourceScript *programResources(ParseError *error)
-{
-    static const ProgramScript read = readProgramScript(Dialogs::Read);
-    return answer(read, error);
-}
-
-const ResourceScript *programMenus(ParseError *error)
-{
-    static const ProgramScript read = readProgramScript(Dialogs::Skip);
-    return answer(read, error);
 }

@@ -1,6 +1,8 @@
-// The program's resource script read into templates: dialogs, menus and icons in the standard
-// resource-script syntax, with the #define constants of the headers it includes. The Qt backend builds
-// its dialogs and menu from them; on Windows windres compiles the same script into the program.
+// A resource script read into templates: dialogs, menus and icons in the standard resource-script syntax,
+// with the #define constants of the headers it includes. The reader knows no program: the script and its
+// headers come in as text and through the include resolver. The Qt and browser backends build their
+// dialogs and menus from the program's script read with it (resources/program_resources.h); on Windows
+// windres compiles that script into the program and no reader is built.
 #pragma once
 
 #include <cstdint>
@@ -86,11 +88,3 @@ enum class Dialogs { Read, Skip };
 
 bool parseResourceScript(std::string_view text, std::string_view fileName, const IncludeResolver &includes,
                          ResourceScript &script, ParseError &error, Dialogs dialogs);
-
-// The program's own script, embedded at build time and parsed once on first use. nullptr when it does
-// not parse; then *error (when given) says why.
-const ResourceScript *programResources(ParseError *error = nullptr);
-
-// The program's own script read with its dialogs skipped (Dialogs::Skip): its menus and icons, sooner
-// than programResources has them, for a main window that is to be shown before the dialogs are read.
-const ResourceScript *programMenus(ParseError *error = nullptr);

@@ -34,11 +34,14 @@ wine_new_prefix() {
 # free one and writes it back, so two runs started together cannot pick the same), with its output in
 # LOG, exports DISPLAY and leaves the server's process id in xvfb_pid for the caller to end. The screen is
 # 1280 x 1024, or WIDTHxHEIGHT as WINE_RUN_SCREEN names it. Fails when no display could be started.
+# -noreset: by default the server starts afresh whenever its last client leaves, and drops a client that
+# connects in that moment; a client that comes and goes before the program under test (the accessibility
+# bus writing its address onto the root window) would then cost the program its display.
 start_xvfb() {
   local log="$1" numberfile
   xvfb_pid=""
   numberfile="$(mktemp "${TMPDIR:-/tmp}/varnholt-display-XXXXXX")"
-  Xvfb -displayfd 3 -screen 0 "${WINE_RUN_SCREEN:-1280x1024}x24" -nolisten tcp 3>"$numberfile" >"$log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${WINE_RUN_SCREEN:-1280x1024}x24" -nolisten tcp -noreset 3>"$numberfile" >"$log" 2>&1 &
   xvfb_pid=$!
   for _ in $(seq 1 200); do
     [ -s "$numberfile" ] && break

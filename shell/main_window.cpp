@@ -2,12 +2,13 @@
 // turns the menu commands into work through one command table.
 #include "shell/shell.h"
 
+#include "core/edition_mark.h"
 #include "core/weapon_classes.h"
 #include "resources/resource_ids.h"
 
 #include <cstdio>
 
-const char *const programTitle = "Varnholt - Drevmark V1.02";
+const char *const programTitle = "Varnholt - Drevmark " VARNHOLT_EDITION_MARK;
 
 Handle mainWindowHandle = nullptr;
 

@@ -2,7 +2,7 @@
 // shown, painted and ended through its own modal loop), beside a hand-written QDialog with the same
 // controls, offscreen. Prints the goal lines: template-built against hand-written, and the frame budget.
 #include "platform/qt/platform_p.h"
-#include "rcscript/resource_script.h"
+#include "resources/program_resources.h"
 #include "resources/embedded_files.h"
 
 #include <benchmark/benchmark.h>

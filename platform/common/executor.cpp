@@ -11,6 +11,7 @@
 #include "platform/common/template_controls.h"
 #include "platform/common/window_classes.h"
 #include "platform/test_seam.h"   // PostMessage and BM_SETCHECK, which the executor carries out
+#include "resources/program_resources.h"
 #include "resources/win_styles.h"
 
 #include <memory>

@@ -19,7 +19,7 @@
 #include "platform/common/dialog_manager.h"
 #include "platform/common/hooks.h"
 #include "platform/platform.h"
-#include "rcscript/resource_script.h"
+#include "resources/program_resources.h"
 
 #include <QDialog>
 #include <QFont>

@@ -73,7 +73,7 @@ void dialogShown(Handle shown)
         [&dialog] { return dialog.ended(); }, [&dialog] { dialog.end(-1); }});
 }
 
-// BM_SETCHECK, which only tests send: the dialog sets the state by the rule both backends share (2 makes
+// BM_SETCHECK, which only tests send: the dialog sets the state by the rule every backend shares (2 makes
 // a check box a three-state one); a radio button's group then follows as for a click.
 bool setCheck(Handle window, unsigned message, WParam wParam, LParam, LResult *result)
 {

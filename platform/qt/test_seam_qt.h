@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/platform.h"
-#include "rcscript/resource_script.h"
+#include "resources/program_resources.h"
 #include "platform/test_seam.h"
 
 #include <cstdint>

@@ -13,6 +13,7 @@
 #include "platform/common/executor.h"
 #include "platform/platform.h"
 #include "platform/web/page_protocol.h"
+#include "resources/program_resources.h"
 
 #include <string>
 #include <string_view>

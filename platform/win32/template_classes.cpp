@@ -31,7 +31,7 @@ bool plainArrow(WPARAM key)
 }
 
 // What the three button classes share: each takes the style and, on the standard OK and Cancel
-// buttons, the face that the rules both backends share give it (common::effectiveStyle, standardFace);
+// buttons, the face that the rules every backend shares give it (common::effectiveStyle, standardFace);
 // each takes the arrow keys from the dialog manager and moves them by the shared rules (arrowKey).
 LRESULT buttonMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, const char *className)
 {

@@ -548,7 +548,7 @@ VOID CALLBACK readMessageBox(HWND, UINT, UINT_PTR timer, DWORD)
 }
 
 // BM_SETCHECK, which only tests send: a check box given the third state becomes a three-state one first,
-// by the rule both backends share (the system takes the third state only from a three-state box and
+// by the rule every backend shares (the system takes the third state only from a three-state box and
 // makes it a tick on any other).
 bool setCheck(Handle window, unsigned message, WParam wParam, LParam, LResult *)
 {

@@ -109,7 +109,7 @@ inline constexpr WORD dialogTextPoints = 9;
 inline constexpr int messageTextUnits = 168;
 std::string messageInLines(const std::string &text, HWND owner);
 
-// The kind of a control window by its class and style, by the rule both backends share.
+// The kind of a control window by its class and style, by the rule every backend shares.
 common::ControlKind kindOf(HWND control);
 
 // A window's text as UTF-16.

@@ -38,9 +38,9 @@ inline int smallestBaseUnitY() { return onWin32() ? 16 : 14; }
 inline int textMargin(int width) { return onWin32() ? seam::textMargin(width) : 0; }
 
 // Written in each backend, not in platform/common/, and why (no test needs these as values):
-// - Tab, Shift+Tab, Enter, Esc and the radio groups' checks: the Qt backend carries them out by the
-//   dialog-manager rules of platform/common/; the Win32 backend leaves them to the system's dialog
-//   manager, which keeps the same rules (the keyboard and contract tests hold both), and takes only the
+// - Tab, Shift+Tab, Enter, Esc and the radio groups' checks: the Qt and browser backends carry them out
+//   by the dialog-manager rules of platform/common/; the Win32 backend leaves them to the system's dialog
+//   manager, which keeps the same rules (the keyboard and contract tests hold all three), and takes only the
 //   arrow keys and the first focus from the shared rules, where Wine's dialog manager does not keep them.
 // - BM_GETCHECK, GetWindowText's text and the message box itself: each reads or shows its own widgets.
 

@@ -1,7 +1,6 @@
 // Tests of the resource-script reader: the statements and the styles they imply, the preprocessor,
 // menus and icons, and the line and message of every kind of broken script.
 #include "rcscript/resource_script.h"
-#include "resources/embedded_files.h"
 
 #include <gtest/gtest.h>
 
@@ -303,6 +302,49 @@ TEST(ResourceScript, PreprocessorIncludesDefinesAndConditionals)
     }
 }
 
+// Each expression groups one way in C and another way when two neighbouring levels trade places, so a
+// binding out of order (say ^ and & swapped) or an operator that groups from the right gives another
+// value. A statement's number takes the arithmetic and bit operators, an #if line the comparisons and
+// logic operators beside them.
+TEST(ResourceScript, OperatorsBindAsInC)
+{
+    struct Row {
+        const char *expression;
+        bool condition;   // read in an #if line (the value then only says true or false)
+        int value;        // as C computes it; the comment gives the value of the other grouping
+    };
+    const Row rows[] = {
+        {"6 ^ 3 & 5", false, 7},     // (6 ^ 3) & 5 = 5
+        {"5 & 3 ^ 6", false, 7},     // 5 & (3 ^ 6) = 5
+        {"1 | 1 ^ 1", false, 1},     // (1 | 1) ^ 1 = 0
+        {"1 ^ 1 | 1", false, 1},     // 1 ^ (1 | 1) = 0
+        {"1 | 2 & 0", false, 1},     // (1 | 2) & 0 = 0
+        {"6 & 1 << 1", false, 2},    // (6 & 1) << 1 = 0
+        {"1 << 2 + 1", false, 8},    // (1 << 2) + 1 = 5
+        {"2 + 3 * 4", false, 14},    // (2 + 3) * 4 = 20
+        {"8 - 2 - 1", false, 5},     // 8 - (2 - 1) = 7
+        {"16 / 4 / 2", false, 2},    // 16 / (4 / 2) = 8
+        {"(6 ^ 3) & 5", false, 5},
+        {"1 | 2 == 2", true, 1},     // (1 | 2) == 2 is false
+        {"2 & 2 == 2", true, 0},     // (2 & 2) == 2 is true
+        {"1 << 1 < 1", true, 0},     // 1 << (1 < 1) is true
+        {"1 < 2 == 1", true, 1},     // 1 < (2 == 1) is false
+        {"0 && 0 | 1", true, 0},     // (0 && 0) | 1 is true
+        {"1 || 1 && 0", true, 1},    // (1 || 1) && 0 is false
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.expression);
+        const std::string body = row.condition ? std::string("#if ") + row.expression +
+                                                     "\nLTEXT \"x\", 1, 0, 0, 1, 1\n#else\nLTEXT \"x\", 0, 0, 0, 1, 1\n#endif"
+                                               : std::string("LTEXT \"x\", ") + row.expression + ", 0, 0, 1, 1";
+        const Parsed p = parse("D DIALOG 0, 0, 1, 1\nBEGIN\n" + body + "\nEND\n");
+        ASSERT_TRUE(p.ok) << p.error.line << ": " << p.error.reason;
+        ASSERT_EQ(p.script.dialogs.size(), 1u);
+        ASSERT_EQ(p.script.dialogs[0].controls.size(), 1u);
+        EXPECT_EQ(p.script.dialogs[0].controls[0].id, row.value);
+    }
+}
+
 TEST(ResourceScript, MenuWithPopupsItemsSeparatorsAndHelp)
 {
     const Parsed p = parse(R"(
@@ -558,41 +600,6 @@ TEST(ResourceScript, UnnamedScriptAndMissingResolver)
     EXPECT_FALSE(parseResourceScript("#include \"a.h\"\n", IncludeResolver(), script, error));
     EXPECT_EQ(error.file, "script");
     EXPECT_EQ(error.reason, "#include file not found: a.h");
-}
-
-TEST(ResourceScript, ProgramResourcesParseOnceOrSayWhy)
-{
-    if (embeddedFile("varnholt.rc").empty())
-        GTEST_SKIP() << "the program's script is not embedded in this build";
-    ParseError error;
-    const ResourceScript *first = programResources(&error);
-    ASSERT_NE(first, nullptr) << error.file << ":" << error.line << ": " << error.reason;
-    EXPECT_EQ(programResources(), first);
-    EXPECT_FALSE(first->dialogs.empty());
-
-    // The quick read for the main window holds the same menus and icons, and no dialog.
-    const ResourceScript *menus = programMenus(&error);
-    ASSERT_NE(menus, nullptr) << error.file << ":" << error.line << ": " << error.reason;
-    EXPECT_EQ(programMenus(), menus);
-    EXPECT_TRUE(menus->dialogs.empty());
-    ASSERT_EQ(menus->menus.size(), first->menus.size());
-    for (std::size_t m = 0; m < first->menus.size(); ++m) {
-        const std::vector<MenuItemTemplate> &whole = first->menus[m].items;
-        const std::vector<MenuItemTemplate> &quick = menus->menus[m].items;
-        EXPECT_EQ(menus->menus[m].name, first->menus[m].name);
-        ASSERT_EQ(quick.size(), whole.size());
-        for (std::size_t i = 0; i < whole.size(); ++i) {
-            EXPECT_EQ(quick[i].text, whole[i].text);
-            ASSERT_EQ(quick[i].items.size(), whole[i].items.size());
-            for (std::size_t j = 0; j < whole[i].items.size(); ++j) {
-                EXPECT_EQ(quick[i].items[j].text, whole[i].items[j].text);
-                EXPECT_EQ(quick[i].items[j].id, whole[i].items[j].id);
-            }
-        }
-    }
-    ASSERT_EQ(menus->icons.size(), first->icons.size());
-    for (std::size_t i = 0; i < first->icons.size(); ++i)
-        EXPECT_EQ(menus->icons[i].file, first->icons[i].file);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // The help document: its first topic exists, it explains every option of every dialog by the option's
 // own label, and the build puts a copy beside the program.
-#include "rcscript/resource_script.h"
+#include "resources/program_resources.h"
 
 #include <gtest/gtest.h>
 

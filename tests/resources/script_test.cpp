@@ -4,7 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "core/weapon_classes.h"
-#include "rcscript/resource_script.h"
+#include "resources/embedded_files.h"
+#include "resources/program_resources.h"
 #include "tests/resources/compiled_resources.h"
 #include "tests/resources/dialog_tables.h"
 
@@ -102,6 +103,41 @@ TEST(ShippedScript, ReaderAgreesWithTheResourceCompiler)
                       std::vector<int>({b.x, b.y, b.width, b.height}));
         }
     }
+}
+
+TEST(ShippedScript, ProgramResourcesParseOnceOrSayWhy)
+{
+    if (embeddedFile("varnholt.rc").empty())
+        GTEST_SKIP() << "the program's script is not embedded in this build";
+    ParseError error;
+    const ResourceScript *first = programResources(&error);
+    ASSERT_NE(first, nullptr) << error.file << ":" << error.line << ": " << error.reason;
+    EXPECT_EQ(programResources(), first);
+    EXPECT_FALSE(first->dialogs.empty());
+
+    // The quick read for the main window holds the same menus and icons, and no dialog.
+    const ResourceScript *menus = programMenus(&error);
+    ASSERT_NE(menus, nullptr) << error.file << ":" << error.line << ": " << error.reason;
+    EXPECT_EQ(programMenus(), menus);
+    EXPECT_TRUE(menus->dialogs.empty());
+    ASSERT_EQ(menus->menus.size(), first->menus.size());
+    for (std::size_t m = 0; m < first->menus.size(); ++m) {
+        const std::vector<MenuItemTemplate> &whole = first->menus[m].items;
+        const std::vector<MenuItemTemplate> &quick = menus->menus[m].items;
+        EXPECT_EQ(menus->menus[m].name, first->menus[m].name);
+        ASSERT_EQ(quick.size(), whole.size());
+        for (std::size_t i = 0; i < whole.size(); ++i) {
+            EXPECT_EQ(quick[i].text, whole[i].text);
+            ASSERT_EQ(quick[i].items.size(), whole[i].items.size());
+            for (std::size_t j = 0; j < whole[i].items.size(); ++j) {
+                EXPECT_EQ(quick[i].items[j].text, whole[i].items[j].text);
+                EXPECT_EQ(quick[i].items[j].id, whole[i].items[j].id);
+            }
+        }
+    }
+    ASSERT_EQ(menus->icons.size(), first->icons.size());
+    for (std::size_t i = 0; i < first->icons.size(); ++i)
+        EXPECT_EQ(menus->icons[i].file, first->icons[i].file);
 }
 
 }   // namespace

@@ -5,10 +5,12 @@
 #include "platform/backend_differences.h"
 
 #include "core/cp1252.h"
+#include "core/data_sheet.h"
 #include "core/weapon_classes.h"
 #include "core/weapon_design.h"
 
-#include <regex>
+#include <cstdio>
+#include <cstring>
 
 using namespace shelltest;
 
@@ -49,6 +51,18 @@ TEST_F(ShellStartUp, TheMainWindowIsShownNormalUnderItsTitleAtItsPlace)
     GetWindowText(mainWindowHandle, title, sizeof title);
     EXPECT_STREQ(title, "Varnholt - Drevmark V1.02");
     EXPECT_EQ(seam::windowFrame(mainWindowHandle), differences::placed(mainWindowHandle, seam::Rect{100, 100, 550, 450}));
+}
+
+// "V1.02" in the title and in every sheet's last line is a fixed text of the program; the project's
+// release number is the package's and moves with each release. Neither is made from the other: the next
+// release keeps the title and the sheet as they are, and --version follows the project alone.
+TEST_F(ShellStartUp, TheEditionMarkStandsApartFromTheReleaseNumber)
+{
+    EXPECT_STREQ(programTitle, "Varnholt - Drevmark V1.02");
+    seedDesign(1);
+    const std::string sheet = formatDataSheet(weaponDesign);
+    EXPECT_TRUE(sheet.ends_with("\r\nErstellt mit Varnholt V1.02\r\n")) << sheet;
+    EXPECT_STREQ(programVersion, VARNHOLT_PROJECT_VERSION);
 }
 
 // ---- new designs --------------------------------------------------------------------------------------------
@@ -145,8 +159,13 @@ TEST_F(ShellNewDesign, AFailedWriteShowsTheRunTimeErrorStartsNoEditorAndTheProgr
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].caption, "Error");
     EXPECT_EQ(boxes[0].type & 0xF0u, MB_ICONSTOP);
-    EXPECT_TRUE(std::regex_search(boxes[0].text, std::regex("^Runtime error [0-9]{3} at 0000:0000\\.")))
-        << boxes[0].text;
+    // The number in the box is the write's own: the same write, tried once more on the same folder, gives
+    // it, in three digits.
+    const SheetResult again = finishDesign();
+    ASSERT_FALSE(again.ok());
+    char head[40];
+    std::snprintf(head, sizeof head, "Runtime error %03d at 0000:0000.", again.errorNumber % 1000);
+    EXPECT_EQ(boxes[0].text.substr(0, std::strlen(head)), head);
     EXPECT_FALSE(contains(boxes[0].text, "Runtime error 000")) << boxes[0].text;
     EXPECT_TRUE(contains(boxes[0].text, "„" + utf8(work_ / "waffe.txt") + "“ konnte nicht geschrieben werden"))
         << boxes[0].text;

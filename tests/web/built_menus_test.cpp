@@ -2,6 +2,7 @@
 // program's script as the page reads it: the same menus, item for item, so that a build that wrote them
 // from another script, or left a stale copy, shows here.
 #include "platform/web/menu_json.h"
+#include "resources/program_resources.h"
 
 #include <emscripten.h>
 #include <gtest/gtest.h>

@@ -419,9 +419,9 @@ async function main() {
       expect((await editorWindow(page).count()) === 0, "the editor opened on a sheet that was not written");
       await box.getByRole("button", { name: "OK", exact: true }).click();
       await gone(page.getByRole("alertdialog"), "the run-time error box");
-      // Where the page says that the program has ended, as the desktop editions end after a run-time
-      // error, it is started again; otherwise it goes on. Either way the earlier sheet is the last one,
-      // now and after a reload.
+      // The desktop editions go on after a run-time error, and so does the page; where it says that the
+      // program has ended all the same, it is started again. Either way the earlier sheet is the last
+      // one, now and after a reload.
       const ended = page.getByRole("status");
       if (await ended.count() > 0 && await ended.isVisible()) {
         await ended.getByRole("button", { name: "Neu starten", exact: true }).click();

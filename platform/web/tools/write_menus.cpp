@@ -4,6 +4,7 @@
 //   write_menus <folder of varnholt.rc and its headers> <output.cpp>
 #include "platform/web/menu_json.h"
 #include "resources/embedded_files.h"
+#include "resources/program_resources.h"
 
 #include <fstream>
 #include <iostream>

@@ -2,7 +2,7 @@
 // on push buttons, F10 and a lone Alt on the menu bar, the window's icon and application id, and message
 // boxes whose buttons carry no icon.
 #include "platform/platform.h"
-#include "rcscript/resource_script.h"
+#include "resources/program_resources.h"
 #include "platform/qt/test_seam_qt.h"
 #include "platform/test_seam.h"
 

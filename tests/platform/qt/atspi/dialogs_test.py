@@ -27,9 +27,11 @@ def dialog_names(script):
         return re.findall(r"^(\w+) DIALOG\b", text.read(), re.MULTILINE)
 
 
-def find_dialog(pid, deadline):
-    """The dialog of the application with that process id, once it shows its controls."""
-    while time.monotonic() < deadline:
+def find_dialog(process, deadline):
+    """The dialog of that process's application, once it shows its controls; None once the process has
+    ended or the deadline has passed."""
+    pid = process.pid
+    while time.monotonic() < deadline and process.poll() is None:
         desktop = pyatspi.Registry.getDesktop(0)
         for app in desktop:
             try:
@@ -102,8 +104,10 @@ def main():
     for name in names:
         process = subprocess.Popen([program, name], env=environment)
         try:
-            dialog = find_dialog(process.pid, time.monotonic() + 30)
-            if dialog is None:
+            dialog = find_dialog(process, time.monotonic() + 30)
+            if dialog is None and process.poll() is not None:
+                faults.append(f"{name}: the program ended (exit code {process.returncode}) before its dialog was read")
+            elif dialog is None:
                 faults.append(f"{name}: not found on the accessibility bus")
             else:
                 faults += check(name, dialog)
