@@ -11,7 +11,7 @@ out="$1"
 
 "$here/make-web-font.sh" "$out"
 
-# The page: platform/web/index.html with start.js written into it, so that the module's compile begins
+# The page: platform/web/index.html with start.js and the edition mark written into it, so that the module's compile begins
 # while the page is still being read, its hash in the Content-Security-Policy (the one script of the page
 # that is not a file of the site), and the font the page preloads. The page names each of its own files
 # with a hash of the file's contents (@HASH(name)@ becomes name?v=<hash>), so that no cache between the
@@ -20,10 +20,14 @@ out="$1"
 # so that a first visit while a new build is being copied gets the page's word that it cannot start,
 # never a script and a module of two builds. The same policy, with what only a header
 # can say (no framing by another site), goes into _headers for the host.
-/usr/bin/python3 - "$here/../platform/web" "$out" <<'PY'
+/usr/bin/python3 - "$here/../platform/web" "$out" "$here/../core/edition_mark.h" <<'PY'
 import base64, hashlib, os, re, sys
-source, out = sys.argv[1], sys.argv[2]
+source, out, edition = sys.argv[1], sys.argv[2], sys.argv[3]
 page = open(os.path.join(source, "index.html"), encoding="utf-8").read()
+# The title's edition mark is the program's own, written once in core/edition_mark.h.
+mark = re.search(r'#define VARNHOLT_EDITION_MARK "([^"]*)"', open(edition, encoding="utf-8").read())
+if not mark:
+    sys.exit("make-web-site: %s defines no VARNHOLT_EDITION_MARK" % edition)
 script = open(os.path.join(source, "start.js"), encoding="utf-8").read()
 if "</script" in script.lower():
     sys.exit("make-web-site: start.js must not contain </script")
@@ -33,7 +37,7 @@ if not fonts:
 font = fonts[-1]   # woff2 before woff
 kinds = {".woff2": "font/woff2", ".woff": "font/woff"}
 digest = base64.b64encode(hashlib.sha256(script.encode("utf-8")).digest()).decode()
-for placeholder in ("@START_SCRIPT@", "@START_SCRIPT_HASH@", "@FONT@", "@FONT_TYPE@"):
+for placeholder in ("@START_SCRIPT@", "@START_SCRIPT_HASH@", "@FONT@", "@FONT_TYPE@", "@EDITION_MARK@"):
     if page.count(placeholder) != 1:
         sys.exit("make-web-site: %s must name %s once" % (os.path.join(source, "index.html"), placeholder))
 def named(match):
@@ -44,7 +48,7 @@ def named(match):
         return "%s?v=%s" % (name, sha.hexdigest()[:16])
     return "sha256-" + base64.b64encode(sha.digest()).decode()
 page = re.sub(r"@(HASH|INTEGRITY)\(([\w./-]+)\)@", named, page)
-page = (page.replace("@START_SCRIPT_HASH@", "sha256-" + digest).replace("@START_SCRIPT@", script)
+page = (page.replace("@EDITION_MARK@", mark.group(1)).replace("@START_SCRIPT_HASH@", "sha256-" + digest).replace("@START_SCRIPT@", script)
         .replace("@FONT_TYPE@", kinds[os.path.splitext(font)[1]]).replace("@FONT@", "fonts/" + font))
 with open(os.path.join(out, "index.html"), "w", encoding="utf-8") as f:
     f.write(page)
