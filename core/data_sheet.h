@@ -35,9 +35,10 @@ std::string formatDataSheet(const WeaponDesign &design);
 // Writes bytes to path (UTF-8) all-or-nothing: into a temporary file of a name no one can foresee beside
 // it, synced to the disk, that then replaces it in one rename, which is made durable too. Where the folder
 // takes no new file but path itself is writable, path is rewritten in place and synced (this case cannot
-// be all-or-nothing). A link at path is written through, but on POSIX systems no further than the
-// system's protection of shared folders would follow it (a link of another user in a sticky folder all
-// may write is refused). A failure leaves an existing file as it was, leaves no temporary file, and is
+// be all-or-nothing). A link at path is written through, but on POSIX systems no link on the way, the
+// folder parts of a link's target included, is followed further than the system's protection of shared
+// folders would follow it (a link of another user in a sticky folder all may write is refused). Only a
+// regular file is written: a pipe, a device or a socket at path is refused (5). A failure leaves an existing file as it was, leaves no temporary file, and is
 // reported, never thrown. One implementation per system: sheet_file_posix.cpp, sheet_file_win32.cpp.
 SheetResult writeFileAtomically(const std::string &path, std::string_view bytes);
 
