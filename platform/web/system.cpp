@@ -137,7 +137,7 @@ bool OpenHelpDocument(Handle, const std::filesystem::path &document, const std::
     return false;
 }
 
-bool WriteToTerminal(const std::string &) { return false; }
+TerminalWrite WriteToTerminal(const std::string &) { return TerminalWrite::NoTerminal; }
 
 bool StartProgram(const std::string &, const std::vector<std::string> &, std::string *reason)
 {
