@@ -404,11 +404,11 @@ void TemplateDialog::buildControl(const ControlTemplate &control, QSize base)
         edit->setFrame(true);
         edit->setMaxLength(INT_MAX);
         // As Windows' one-line EDIT: of a pasted (or dropped) text only what comes before its first line
-        // break stays. Typing gives no line break, so one found after an edit came in with what was just
-        // inserted, which ends at the cursor.
+        // break stays, and before its first NUL (where the system's clipboard text ends). Typing gives
+        // neither, so one found after an edit came in with what was just inserted, which ends at the cursor.
         QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &text) {
-            const auto lineBreak =
-                std::find_if(text.begin(), text.end(), [](QChar c) { return c == u'\r' || c == u'\n'; });
+            const auto lineBreak = std::find_if(text.begin(), text.end(),
+                                                [](QChar c) { return c == u'\r' || c == u'\n' || c == u'\0'; });
             const qsizetype cut = lineBreak == text.end() ? -1 : lineBreak - text.begin();
             const int end = edit->cursorPosition();
             if (cut < 0 || cut >= end)

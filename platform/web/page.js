@@ -404,11 +404,11 @@ var VH = {
       element.spellcheck = false;
       element.autocomplete = 'off';
       // A one-line edit takes of a pasted text only what comes before its first line break (the
-      // browser would make the breaks blanks).
+      // browser would make the breaks blanks) or its first NUL (where the classic edit's text ends).
       element.addEventListener('beforeinput', function (event) {
         var text = typeof event.data === 'string' ? event.data :
           event.dataTransfer ? event.dataTransfer.getData('text/plain') : '';
-        var cut = text ? text.search(/[\r\n]/) : -1;
+        var cut = text ? text.search(/[\r\n\0]/) : -1;
         if (cut < 0)
           return;
         event.preventDefault();
