@@ -593,6 +593,22 @@ TemplateView dialogTemplate(const std::string &name)
 
 Backend backend() { return Backend::Qt; }
 
+bool leftButtonAt(int x, int y, bool press, int time)
+{
+    const QPoint global(x, y);
+    QWidget *under = QApplication::widgetAt(global);
+    QWindow *window = under ? under->window()->windowHandle() : nullptr;
+    if (!window)
+        return false;
+    qt_handleMouseEvent(window, window->mapFromGlobal(QPointF(global)), QPointF(global),
+                        press ? Qt::LeftButton : Qt::NoButton, Qt::LeftButton,
+                        press ? QEvent::MouseButtonPress : QEvent::MouseButtonRelease, Qt::NoModifier, time);
+    QCoreApplication::processEvents();
+    return true;
+}
+
+int &mouseClock() { return QTest::lastMouseTimestamp; }
+
 void processEvents()
 {
     platform::ensureApplication();
