@@ -42,15 +42,6 @@ std::vector<std::string> openPopupItemKeys(Handle window);
 std::vector<int> windowIconSizes(Handle window);
 std::string desktopFileName();
 
-// A press or a release of the left button at a point of the screen, through the window system's own path
-// at time (milliseconds by the window system's clock). Unlike DialogDriver::click, whose clicks are kept
-// apart in time, two of these close enough make a double click, as a person's do. Answers false where
-// no window of the program lies there.
-bool leftButtonAt(int x, int y, bool press, int time);
-// That clock as the seam's own clicks have left it; a test that gives times of its own starts beyond it
-// and sets it past them afterwards.
-int &mouseClock();
-
 // Shows a real message box through MessageBox, owned by owner, and closes it again: the labels of its
 // buttons that show an icon.
 std::vector<std::string> messageBoxButtonsWithIcons(Handle owner);

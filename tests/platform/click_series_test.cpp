@@ -1,11 +1,11 @@
-// A click whose press began before a dialog was shown does not act in it: the second click of a double
-// click on OK would otherwise land on the next dialog's control under the pointer (here the next
-// dialog's own OK, which would skip it). The presses carry times of their own, so that Qt makes a double
-// click of them as of a real one.
+// A click whose press began before a dialog was shown does not act in it, on both desktop editions: the
+// second click of a double click on OK would otherwise land on the next dialog's control under the
+// pointer (here the next dialog's own OK, which would skip it). The clicks carry times of their own, so
+// that the system makes a double click of them as of a person's.
 #include "platform/platform.h"
-#include "platform/qt/test_seam_qt.h"
 #include "platform/recording_dialog.h"
 #include "platform/test_seam.h"
+#include "resources/resource_ids.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@ namespace {
 
 class ClickSeries : public recording::DialogFixture {};
 
-// The centre of a control of the open dialog, on the screen.
+// The centre of a control of the open dialog, on the screen (a rectangle of one pixel).
 seam::Rect centreOf(const seam::DialogDriver &driver, int id)
 {
     const std::vector<seam::ControlView> controls = driver.controls();
@@ -29,48 +29,41 @@ seam::Rect centreOf(const seam::DialogDriver &driver, int id)
             1, 1};
 }
 
-// A click at a point of the screen: its press at time, its release a little later.
-void clickAt(const seam::Rect &point, int time)
-{
-    EXPECT_TRUE(seam::leftButtonAt(point.x, point.y, true, time)) << "no window at " << point.x << "," << point.y;
-    seam::leftButtonAt(point.x, point.y, false, time + 40);
-}
-
 TEST_F(ClickSeries, AClickBegunBeforeADialogWasShownDoesNotActInIt)
 {
-    constexpr int interval = 400;   // the double-click time of Qt's own settings
+    constexpr int soon = 120;     // well within the double-click time (400 ms on Qt, 500 on Windows)
+    constexpr int later = 1200;   // well past it
     struct Case {
         const char *name;
-        std::vector<int> laterPresses;   // when each click on the next dialog is pressed, after OK's press
+        std::vector<int> nextClicks;   // when each click on the next dialog is pressed, after OK's press
         bool acts;
     };
     const Case cases[] = {
-        {"the second click of a double click on OK", {interval / 3}, false},
-        {"the second and third of a triple click", {interval / 3, 2 * interval / 3}, false},
-        {"a click of its own after the double-click time", {2 * interval}, true},
-        {"a click of its own after a dropped second click", {interval / 3, 3 * interval}, true},
+        {"the second click of a double click on OK", {soon}, false},
+        {"the second and third of a triple click", {soon, 2 * soon}, false},
+        {"a click of its own after the double-click time", {later}, true},
+        {"a click of its own after a dropped second click", {soon, soon + later}, true},
     };
     for (const Case &row : cases) {
         SCOPED_TRACE(row.name);
         recording::commands.clear();
-        const int start = seam::mouseClock() + 10 * interval;
         seam::Rect pointer;
         run("FIREARMFEATURES", [&](seam::DialogDriver &driver) {
             pointer = centreOf(driver, IDOK);
-            clickAt(pointer, start);
+            seam::startMouseClock();   // OK's click comes well after the row before's last one
+            EXPECT_TRUE(seam::clickAtTime(pointer.x, pointer.y, later));
         });
         ASSERT_EQ(recording::commands, std::vector<int>{IDOK});
         recording::commands.clear();
         recording::ended = false;
         run("FIREARMFEATURES", [&](seam::DialogDriver &driver) {
             ASSERT_EQ(centreOf(driver, IDOK), pointer) << "the next dialog's OK lies under the pointer";
-            for (const int later : row.laterPresses)
+            for (const int at : row.nextClicks)
                 if (!recording::ended)
-                    clickAt(pointer, start + later);
+                    seam::clickAtTime(pointer.x, pointer.y, later + at);
             if (!recording::ended)
                 driver.pressEscape();
         });
-        seam::mouseClock() = start + 10 * interval;
         EXPECT_EQ(recording::commands, std::vector<int>{row.acts ? IDOK : IDCANCEL});
     }
 }
