@@ -100,11 +100,11 @@ void clickControl(HWND dialog, HWND control)
     const DWORD since = GetTickCount() - lastTime;
     if (2 * std::abs(onScreen.x - lastPoint.x) <= GetSystemMetrics(SM_CXDOUBLECLK) &&
         2 * std::abs(onScreen.y - lastPoint.y) <= GetSystemMetrics(SM_CYDOUBLECLK) && since <= GetDoubleClickTime())
-        Sleep(GetDoubleClickTime() - since + 1);
-    lastPoint = onScreen;
-    lastTime = GetTickCount();
+        Sleep(GetDoubleClickTime() - since + 50);   // with room for the clock's own steps
     POINT local = centre;
     MapWindowPoints(dialog, target, &local, 1);
+    lastPoint = onScreen;
+    lastTime = GetTickCount();
     postClick(dialog, target, local);
 }
 
