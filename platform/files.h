@@ -13,10 +13,11 @@
 // Writes bytes to path (UTF-8) all-or-nothing: into a temporary file of a name no one can foresee beside
 // it, synced to the disk, that then replaces it in one rename, which is made durable too. Where the folder
 // takes no new file but path itself is writable, path is rewritten in place and synced (this case cannot
-// be all-or-nothing). A link at path is written through, but on POSIX systems no further than the
-// system's protection of shared folders would follow it (a link of another user in a sticky folder all
-// may write is refused). A failure leaves an existing file as it was, leaves no temporary file, and is
-// reported, never thrown.
+// be all-or-nothing). A link at path is written through, but on POSIX systems no link on the way, the
+// folder parts of a link's target included, is followed further than the system's protection of shared
+// folders would follow it (a link of another user in a sticky folder all may write is refused). Only a
+// regular file is written: a pipe, a device or a socket at path is refused (5). A failure leaves an
+// existing file as it was, leaves no temporary file, and is reported, never thrown.
 SheetResult writeFileAtomically(const std::string &path, std::string_view bytes);
 
 // The end of a temporary file's name beside the sheet: ".~" and 16 random hexadecimal digits from the

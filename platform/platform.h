@@ -170,7 +170,12 @@ std::filesystem::path GetProgramDirectory();
 
 // ---- the terminal ----------------------------------------------------------------------------------------
 
-// Writes text (UTF-8) whole to the program's standard output, for a program started from a terminal, and
-// answers true. Answers false where the program has none to write to (a Windows program with windows has
-// no console; the Win32 backend always answers false) or where the write fails.
-bool WriteToTerminal(const std::string &text);
+// What became of a text for the terminal: written whole; not written because the program has no
+// terminal to write to (a Windows program with windows has no console); or not written whole because
+// standard output is closed, not open for writing, or takes less than all (a full disk, a flush that
+// fails), which has then been said in German on standard error.
+enum class TerminalWrite { Written, NoTerminal, Failed };
+
+// Writes text (UTF-8) whole to the program's standard output, for a program started from a terminal. The
+// Win32 and browser backends always answer NoTerminal.
+TerminalWrite WriteToTerminal(const std::string &text);

@@ -184,6 +184,17 @@ std::vector<std::string> dialogTemplateNames();
 // One of them; no controls for a name the program does not carry.
 TemplateView dialogTemplate(const std::string &name);
 
+// ---- the desktop editions' mouse by the clock (Qt and Win32; the page has no such seam yet) -------------
+
+// A left click at a point of the screen, pressed at a moment of the test's own clock (milliseconds since
+// startMouseClock) and released a little later, posted to the program's window there as the mouse
+// delivers it. Unlike DialogDriver::click, which keeps its clicks apart in time, two of these at one
+// point within the double-click time make a double click, as a person's do. On Qt the window system's
+// events carry those times; on Windows the click waits for its moment. False where no window of the
+// program lies there.
+void startMouseClock();
+bool clickAtTime(int x, int y, int at);
+
 // Which backend runs: where the backends differ on purpose, the contract tests say so by this, in one
 // place (tests/platform/backend_differences.h).
 enum class Backend { Qt, Win32, Web };

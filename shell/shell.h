@@ -39,8 +39,9 @@ bool startShell();
 
 // What the program prints for its arguments (those after its own name) instead of opening its window: the
 // German usage for "--help", "Varnholt <version>" for "--version", the first of the two deciding; "" when
-// neither is there. main prints it with WriteToTerminal and ends with 0; where that prints nothing (the
-// Windows program has no console), the arguments are ignored like all others and the program starts.
+// neither is there. main prints it with WriteToTerminal and ends with 0, or with 1 and no window where
+// it cannot be printed (standard output closed or full); where there is no terminal at all (the Windows
+// program has no console), the arguments are ignored like all others and the program starts.
 std::string commandLineAnswer(const std::vector<std::string> &arguments);
 
 // ---- the main window and its commands --------------------------------------------------------------------

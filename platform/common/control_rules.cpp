@@ -144,7 +144,7 @@ int copyWindowText(std::string_view utf8, char *buffer, int room)
 {
     if (!buffer || room < 1)
         return 0;
-    const std::string bytes = toCp1252(utf8);
+    const std::string bytes = toCp1252(utf8.substr(0, utf8.find('\0')));
     const std::size_t count = std::min(bytes.size(), static_cast<std::size_t>(room - 1));
     std::memcpy(buffer, bytes.data(), count);
     buffer[count] = '\0';

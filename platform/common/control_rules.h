@@ -79,8 +79,9 @@ inline constexpr int editLabelOverlap = 4;
 std::optional<std::size_t> editLabel(const std::vector<Control> &controls, std::size_t edit);
 
 // GetWindowText's copy of a window's text (UTF-8): code page 1252, each character the code page lacks
-// one "?" (core/cp1252), at most room - 1 bytes and a terminating zero. Answers the bytes copied; copies
-// nothing (not even the zero) when buffer is null or room is below 1.
+// one "?" (core/cp1252), at most room - 1 bytes and a terminating zero. A NUL ends the text, as it ends
+// the classic edit control's: what follows it is not copied. Answers the bytes copied; copies nothing
+// (not even the zero) when buffer is null or room is below 1.
 int copyWindowText(std::string_view utf8, char *buffer, int room);
 
 } // namespace platform::common

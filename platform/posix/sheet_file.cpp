@@ -1,11 +1,14 @@
 // The data sheet's all-or-nothing write on POSIX systems: a temporary file of an unforeseeable name
 // beside the target, synced to the disk, renamed over it, and the folder synced after the rename; a
-// failure leaves the earlier file as it was and is reported. Everything is reached from the descriptor of
-// the file's folder, so a folder path longer than the system takes as a whole works all the same.
+// failure leaves the earlier file as it was and is reported. The path is walked part by part, each link
+// on it held to the protection of shared folders, and everything is reached from the descriptor of the
+// folder reached, so a folder path longer than the system takes as a whole works all the same. Only a
+// regular file is ever written: a pipe, a device or a socket in the sheet's place is refused at once.
 #include "platform/files.h"
 
 #include <cerrno>
 #include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -55,6 +58,21 @@ SheetResult failure(const std::string &path, int error, bool creating = false)
     return result;
 }
 
+// A pipe, a device or a socket where the sheet should go: never opened for writing (a pipe would wait for
+// a reader and then hand the sheet to whoever reads it), but refused as the run time refuses a file it
+// may not write, with error 5.
+SheetResult notARegularFile(const std::string &path, mode_t mode)
+{
+    SheetResult result = failure(path, EACCES);
+    result.reason = std::string("Es ist keine gewöhnliche Datei, sondern ") +
+                    (S_ISFIFO(mode)                     ? "eine benannte Pipe"
+                     : S_ISCHR(mode) || S_ISBLK(mode) ? "ein Gerät"
+                     : S_ISSOCK(mode)                  ? "ein Socket"
+                                                        : "eine besondere Datei") +
+                    "; sie wird nicht beschrieben";
+    return result;
+}
+
 // A descriptor that closes itself.
 class Descriptor {
 public:
@@ -81,24 +99,6 @@ private:
     int fd_;
 };
 
-// Opens the folder part of path (relative to the folder at), for the files in it and its sync; name is
-// then the last part. A folder that may be entered but not read is opened for the lookups alone where
-// the system can (its sync is then left to the system).
-int openFolderOf(int at, const std::string &path, std::string &name)
-{
-    const std::size_t slash = path.find_last_of('/');
-    name = slash == std::string::npos ? path : path.substr(slash + 1);
-    if (name.empty())
-        name = ".";   // a path that ends in a slash names a folder
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    int fd = ::openat(at, folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-#ifdef O_PATH
-    if (fd < 0 && errno == EACCES)
-        fd = ::openat(at, folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-#endif
-    return fd;
-}
-
 // Whether the system's protection of shared folders (fs.protected_symlinks on Linux) forbids following
 // the link described by link in the folder described by folder: a folder that is sticky and that all
 // may write, and a link that belongs neither to the user nor to the folder's owner. Asked here whatever
@@ -107,6 +107,126 @@ bool isUntrustedLink(const struct stat &link, const struct stat &folder)
 {
     const bool shared = (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);
     return shared && link.st_uid != ::geteuid() && link.st_uid != folder.st_uid;
+}
+
+// Opens the folder name in the folder at, for the files in it and its sync, never through a link (the
+// walk below follows links itself). A folder that may be entered but not read is opened for the lookups
+// alone where the system can (its sync is then left to the system).
+int openFolder(int at, const char *name)
+{
+    int fd = ::openat(at, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+#ifdef O_PATH
+    if (fd < 0 && errno == EACCES)
+        fd = ::openat(at, name, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+#endif
+    return fd;
+}
+
+// Puts the parts of path onto the stack parts, its first part on top. A path that ends in a slash names a
+// folder: its last part is then ".".
+void pushParts(std::vector<std::string> &parts, const std::string &path)
+{
+    std::vector<std::string> split;
+    for (std::size_t start = 0; start <= path.size();) {
+        std::size_t slash = path.find('/', start);
+        if (slash == std::string::npos)
+            slash = path.size();
+        if (slash > start)
+            split.push_back(path.substr(start, slash - start));
+        start = slash + 1;
+    }
+    if (!path.empty() && path.back() == '/')
+        split.push_back(".");
+    parts.insert(parts.end(), split.rbegin(), split.rend());
+}
+
+// Reads the target of the link name in folder, which fstatat described as info: 0, or the errno, or
+// untrustedLink where the link was replaced between the look and the read.
+int readLinkIn(int folder, const std::string &name, const struct stat &info, std::string &target)
+{
+    target.assign(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 255) + 1, '\0');
+    const ssize_t length = ::readlinkat(folder, name.c_str(), target.data(), target.size());
+    if (length < 0)
+        return errno;
+    if (static_cast<std::size_t>(length) >= target.size() || length == 0)
+        return ELOOP;   // the link changed while it was read
+    target.resize(static_cast<std::size_t>(length));
+    struct stat again {};
+    if (::fstatat(folder, name.c_str(), &again, AT_SYMLINK_NOFOLLOW) != 0 || again.st_ino != info.st_ino ||
+        again.st_dev != info.st_dev || again.st_uid != info.st_uid)
+        return untrustedLink;
+    return 0;
+}
+
+// Where the sheet's path leads: the folder that holds its last part, that part's name, and what stands
+// there under that name (exists false where nothing does yet).
+struct Destination {
+    Descriptor folder;
+    std::string name;
+    struct stat info {};
+    bool exists = false;
+};
+
+// Walks path part by part from the current folder (or from the root for an absolute path) as the system
+// would, following every link met on the way, the parts of a link's target included, at most 40 of them
+// in all; but each link is first held to the protection of shared folders in the folder it lies in, so
+// that no link planted by another user in a shared folder is followed anywhere on the way. A link at the
+// end is written through: the file it names is the destination, and a dangling one's target is created.
+// Answers 0, or the errno or untrustedLink of what stopped the walk.
+int walkTo(const std::string &path, Destination &destination)
+{
+    std::vector<std::string> parts;
+    pushParts(parts, path);
+    Descriptor &folder = destination.folder;
+    folder.reset(openFolder(AT_FDCWD, path[0] == '/' ? "/" : "."));
+    if (folder.get() < 0)
+        return errno;
+    for (int links = 0; !parts.empty();) {
+        const std::string part = std::move(parts.back());
+        parts.pop_back();
+        const bool last = parts.empty();
+        if (part == "." && !last)
+            continue;
+        struct stat info {};
+        if (::fstatat(folder.get(), part.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno != ENOENT || !last)
+                return errno;
+            destination.name = part;   // nothing there yet: it is created
+            return 0;
+        }
+        if (S_ISLNK(info.st_mode)) {
+            if (++links > 40)
+                return ELOOP;
+            struct stat folderInfo {};
+            if (::fstat(folder.get(), &folderInfo) != 0)
+                return errno;
+            if (isUntrustedLink(info, folderInfo))
+                return untrustedLink;
+            std::string target;
+            if (const int error = readLinkIn(folder.get(), part, info, target))
+                return error;
+            if (target[0] == '/') {
+                folder.reset(openFolder(AT_FDCWD, "/"));
+                if (folder.get() < 0)
+                    return errno;
+            }
+            pushParts(parts, target);
+            continue;
+        }
+        if (last) {
+            destination.name = part;
+            destination.info = info;
+            destination.exists = true;
+            return 0;
+        }
+        if (!S_ISDIR(info.st_mode))
+            return ENOTDIR;
+        const int next = openFolder(folder.get(), part.c_str());
+        if (next < 0)
+            return errno;
+        folder.reset(next);
+    }
+    return ENOENT;   // not reached: the last part ends the walk
 }
 
 // Writes all bytes to fd; false with errno set when the system takes fewer.
@@ -137,14 +257,28 @@ int synced(int fd)
     return errno;
 }
 
-// Opens, empties, writes, syncs and closes name in folder itself: for a device or a pipe, or where the
-// folder takes no new file. This one cannot be all-or-nothing: a power cut during it can leave the file
-// empty or partial.
+// Opens, empties, writes, syncs and closes name in folder itself, where the folder takes no new file.
+// This one cannot be all-or-nothing: a power cut during it can leave the file empty or partial. It is
+// opened without waiting and without emptying, and looked at through the descriptor, so that a pipe or a
+// device put in the file's place since the walk is refused before anything is done to it.
 SheetResult writeInPlace(const std::string &reported, int folder, const std::string &name, std::string_view bytes)
 {
-    Descriptor fd(::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666));
-    if (fd.get() < 0)
-        return failure(reported, errno, true);
+    Descriptor fd(::openat(folder, name.c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
+    if (fd.get() < 0) {
+        const int error = errno;
+        struct stat info {};
+        if (error == ENXIO && ::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(info.st_mode))
+            return notARegularFile(reported, info.st_mode);   // a pipe no one reads, a device that is gone
+        return failure(reported, error);
+    }
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0)
+        return failure(reported, errno);
+    if (!S_ISREG(info.st_mode))
+        return notARegularFile(reported, info.st_mode);
+    const int flags = ::fcntl(fd.get(), F_GETFL);
+    if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0 || ::ftruncate(fd.get(), 0) != 0)
+        return failure(reported, errno);
     if (!writeAll(fd.get(), bytes))
         return failure(reported, errno);
     if (const int error = synced(fd.get()))
@@ -192,58 +326,23 @@ SheetResult writeFileAtomically(const std::string &path, std::string_view bytes)
 {
     if (path.empty())
         return failure(path, ENOENT, true);
-    std::string name;
-    Descriptor folder(openFolderOf(AT_FDCWD, path, name));
-    if (folder.get() < 0)
-        return failure(path, errno, true);
-
-    // A link is written through: the file it points to is replaced, the link stays. It is followed here,
-    // hop by hop from its own folder, no further than the system's protection of shared folders would.
-    struct stat info {};
-    bool exists = false;
-    for (int hops = 0;; ++hops) {
-        if (::fstatat(folder.get(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
-            if (errno != ENOENT)
-                return failure(path, errno, true);
-            break;   // nothing there yet (a dangling link's target is created)
-        }
-        if (!S_ISLNK(info.st_mode)) {
-            exists = true;
-            break;
-        }
-        if (hops == 40)
-            return failure(path, ELOOP, true);
-        struct stat folderInfo {};
-        if (::fstat(folder.get(), &folderInfo) != 0)
-            return failure(path, errno, true);
-        if (isUntrustedLink(info, folderInfo))
-            return failure(path, untrustedLink);
-        std::string target(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 255) + 1, '\0');
-        const ssize_t length = ::readlinkat(folder.get(), name.c_str(), target.data(), target.size());
-        if (length < 0)
-            return failure(path, errno, true);
-        if (static_cast<std::size_t>(length) >= target.size() || length == 0)
-            return failure(path, ELOOP, true);   // the link changed while it was read
-        target.resize(static_cast<std::size_t>(length));
-        struct stat again {};
-        if (::fstatat(folder.get(), name.c_str(), &again, AT_SYMLINK_NOFOLLOW) != 0 || again.st_ino != info.st_ino ||
-            again.st_dev != info.st_dev || again.st_uid != info.st_uid)
-            return failure(path, untrustedLink);   // replaced between the look and the read
-        const int next = openFolderOf(folder.get(), target, name);
-        if (next < 0)
-            return failure(path, errno, true);
-        folder.reset(next);
-    }
+    Destination destination;
+    if (const int error = walkTo(path, destination))
+        return failure(path, error, true);
+    const Descriptor &folder = destination.folder;
+    const std::string &name = destination.name;
+    const struct stat &info = destination.info;
+    const bool exists = destination.exists;
 
     if (exists) {
         if (S_ISDIR(info.st_mode))
             return failure(path, EISDIR);
+        if (!S_ISREG(info.st_mode))
+            return notARegularFile(path, info.st_mode);
         // Renaming over a file the user may not write would succeed, so ask first (with the ids the
         // program runs under).
         if (::faccessat(folder.get(), name.c_str(), W_OK, AT_EACCESS) != 0)
             return failure(path, errno);
-        if (!S_ISREG(info.st_mode))
-            return writeInPlace(path, folder.get(), name, bytes);   // a device or a pipe cannot be replaced
     }
 
     // The temporary file beside the target, so that the rename stays on one file system.

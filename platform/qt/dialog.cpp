@@ -25,11 +25,14 @@
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QStyle>
+#include <QStyleHints>
 #include <QStyleOptionButton>
+#include <QMouseEvent>
 #include <QTimer>
 #include <QWindow>
 #include <qdrawutil.h>
@@ -395,11 +398,11 @@ void TemplateDialog::buildControl(const ControlTemplate &control, QSize base)
         edit->setFrame(true);
         edit->setMaxLength(INT_MAX);
         // As Windows' one-line EDIT: of a pasted (or dropped) text only what comes before its first line
-        // break stays. Typing gives no line break, so one found after an edit came in with what was just
-        // inserted, which ends at the cursor.
+        // break stays, and before its first NUL (where the system's clipboard text ends). Typing gives
+        // neither, so one found after an edit came in with what was just inserted, which ends at the cursor.
         QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &text) {
-            const auto lineBreak =
-                std::find_if(text.begin(), text.end(), [](QChar c) { return c == u'\r' || c == u'\n'; });
+            const auto lineBreak = std::find_if(text.begin(), text.end(),
+                                                [](QChar c) { return c == u'\r' || c == u'\n' || c == u'\0'; });
             const qsizetype cut = lineBreak == text.end() ? -1 : lineBreak - text.begin();
             const int end = edit->cursorPosition();
             if (cut < 0 || cut >= end)
@@ -615,6 +618,91 @@ TemplateDialog *templateDialog(Handle handle)
     return dynamic_cast<TemplateDialog *>(w->window());
 }
 
+// ---- a click begun before a dialog was shown ----------------------------------------------------------
+
+// A double click on OK must not act in the next dialog, whose control under the pointer would otherwise
+// take its second click. The presses of a double or triple click form one series (each press within the
+// double-click time and distance of the one before, with the same button, by the window system's clock);
+// a dialog takes nothing of a series that began before it was shown (press, double click, release, the
+// moves between), as Windows' buttons act only on a press made in them. A series begun in the dialog,
+// and the pointer's mere moves, reach it as ever.
+class ClickSeries : public QObject {
+public:
+    // The one watcher of the application, made on first use (and again for a later application).
+    static ClickSeries &watch()
+    {
+        static QPointer<ClickSeries> series;
+        if (!series) {
+            series = new ClickSeries(qApp);
+            qApp->installEventFilter(series);
+        }
+        return *series;
+    }
+    // Notes that dialog is about to be shown: the series running now is not for it.
+    void showing(QDialog &dialog) { dialog.setProperty(seriesBeforeShow, QVariant::fromValue(presses_)); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (!watched->isWindowType())
+            return false;   // a window's events, once each, before Qt hands them to its widgets
+        auto *window = static_cast<QWindow *>(watched);
+        switch (event->type()) {
+        case QEvent::MouseButtonPress: {
+            note(*static_cast<QMouseEvent *>(event));
+            const QDialog *dialog = dialogOf(window);
+            const QVariant before = dialog ? dialog->property(seriesBeforeShow) : QVariant();
+            const bool dropped = before.isValid() && seriesStart_ <= before.value<quint64>();
+            window->setProperty(droppingSeries, dropped);
+            return dropped;
+        }
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseButtonRelease:
+            return window->property(droppingSeries).toBool();
+        case QEvent::MouseMove:
+            return static_cast<QMouseEvent *>(event)->buttons() != Qt::NoButton &&
+                   window->property(droppingSeries).toBool();
+        default:
+            return false;
+        }
+    }
+
+private:
+    using QObject::QObject;
+    static constexpr const char *seriesBeforeShow = "varnholtClickSeriesBeforeShow";
+    static constexpr const char *droppingSeries = "varnholtDroppingClickSeries";
+
+    static const QDialog *dialogOf(const QWindow *window)
+    {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (top->windowHandle() == window)
+                return qobject_cast<const QDialog *>(top);
+        return nullptr;
+    }
+
+    void note(const QMouseEvent &press)
+    {
+        const QStyleHints *hints = QGuiApplication::styleHints();
+        const qint64 since = static_cast<qint64>(press.timestamp()) - static_cast<qint64>(lastTime_);
+        const bool continues = presses_ > 0 && press.button() == lastButton_ && since >= 0 &&
+                               since < hints->mouseDoubleClickInterval() &&
+                               (press.globalPosition() - lastPosition_).manhattanLength() <=
+                                   hints->mouseDoubleClickDistance();
+        ++presses_;
+        if (!continues)
+            seriesStart_ = presses_;
+        lastTime_ = press.timestamp();
+        lastPosition_ = press.globalPosition();
+        lastButton_ = press.button();
+    }
+
+    quint64 presses_ = 0;       // every press so far, numbered from 1
+    quint64 seriesStart_ = 0;   // the number of the press that began the running series
+    quint64 lastTime_ = 0;
+    QPointF lastPosition_;
+    Qt::MouseButton lastButton_ = Qt::NoButton;
+};
+
 // ---- running a dialog ----------------------------------------------------------------------------------
 
 // Once a modal dialog or box has ended, the keyboard goes back to its owner; without a window manager
@@ -678,6 +766,7 @@ int runDialog(const DialogTemplate &dialogTemplate, Handle owner, DialogProc pro
         if (QWidget *focus = dialog.focusWidget())
             focus->update();
     });
+    ClickSeries::watch().showing(dialog);
     dialog.exec();
     if (ownerWasEnabled)
         ownerWidget->setEnabled(true);
@@ -797,6 +886,7 @@ int MessageBox(Handle owner, const char *text, const char *caption, unsigned typ
         button->setIcon(QIcon());
         button->setFont(buttonFont);
     }
+    platform::ClickSeries::watch().showing(box);
     box.exec();
     platform::giveBackFocus(returnTo);
     return IDOK;

@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -570,6 +571,38 @@ void altF4OnWindow(Handle window)
 }
 
 Backend backend() { return Backend::Qt; }
+
+// The test's mouse clock starts here, well past every time the seam's own clicks have used (they keep
+// apart by more than the double-click time); the seam's next clicks start past the test's.
+namespace {
+int mouseClockStart = 0;
+constexpr int mouseClockRoom = 100000;
+}
+
+void startMouseClock()
+{
+    mouseClockStart = QTest::lastMouseTimestamp + 10 * QTest::mouseDoubleClickInterval;
+    QTest::lastMouseTimestamp = mouseClockStart + mouseClockRoom;
+}
+
+bool clickAtTime(int x, int y, int at)
+{
+    const QPoint global(x, y);
+    QWidget *under = QApplication::widgetAt(global);
+    QWindow *window = under ? under->window()->windowHandle() : nullptr;
+    if (!window)
+        return false;
+    const QPointF local = window->mapFromGlobal(QPointF(global));
+    const QPointer<QWindow> target = window;
+    qt_handleMouseEvent(target, local, QPointF(global), Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress,
+                        Qt::NoModifier, mouseClockStart + at);
+    QCoreApplication::processEvents();
+    if (target)
+        qt_handleMouseEvent(target, local, QPointF(global), Qt::NoButton, Qt::LeftButton,
+                            QEvent::MouseButtonRelease, Qt::NoModifier, mouseClockStart + at + 40);
+    QCoreApplication::processEvents();
+    return true;
+}
 
 void processEvents()
 {

@@ -53,7 +53,7 @@ bool OpenHelp(Handle, const std::string &name, const std::string &topic, OpenFai
     return false;
 }
 
-bool WriteToTerminal(const std::string &) { return false; }
+TerminalWrite WriteToTerminal(const std::string &) { return TerminalWrite::NoTerminal; }
 
 bool StartProgram(const std::string &, const std::vector<std::string> &, std::string *reason)
 {

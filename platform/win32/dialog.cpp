@@ -8,6 +8,7 @@
 #include "platform/common/text_lines.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <cwchar>
 #include <vector>
@@ -24,6 +25,98 @@ std::vector<RunningDialog *> &runningDialogs()
 {
     static std::vector<RunningDialog *> dialogs;
     return dialogs;
+}
+
+// ---- a click begun before a dialog was shown -------------------------------------------------------------
+
+// A double click on OK must not act in the next dialog: the system sends its second click, a press of
+// its own, to whatever control of the new dialog lies under the pointer (the next OK, which would skip
+// that dialog). The presses of a double or triple click form one series (each press within the
+// double-click time and rectangle of the one before, with the same button); a dialog takes nothing of a
+// series that began before it was shown (press, double click, release, the drags between), as the Qt
+// edition keeps it. A hook on the messages the thread takes out of its queue, the dialog manager's own
+// loop included, turns those into WM_NULL.
+struct ClickSeries {
+    HHOOK hook = nullptr;
+    unsigned long long presses = 0;       // every press so far, numbered from 1
+    unsigned long long seriesStart = 0;   // the number of the press that began the running series
+    DWORD lastTime = 0;
+    POINT lastPoint{};
+    int lastButton = 0;
+};
+
+ClickSeries &clickSeries()
+{
+    static ClickSeries series;
+    return series;
+}
+
+// The button of a mouse message (1 left, 2 right, 3 middle, 0 for none) and whether it presses it; on
+// the window's face and on its frame alike.
+int mouseButton(UINT message, bool *press)
+{
+    *press = true;
+    switch (message) {
+    case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK: case WM_NCLBUTTONDOWN: case WM_NCLBUTTONDBLCLK: return 1;
+    case WM_RBUTTONDOWN: case WM_RBUTTONDBLCLK: case WM_NCRBUTTONDOWN: case WM_NCRBUTTONDBLCLK: return 2;
+    case WM_MBUTTONDOWN: case WM_MBUTTONDBLCLK: case WM_NCMBUTTONDOWN: case WM_NCMBUTTONDBLCLK: return 3;
+    }
+    *press = false;
+    switch (message) {
+    case WM_LBUTTONUP: case WM_NCLBUTTONUP: return 1;
+    case WM_RBUTTONUP: case WM_NCRBUTTONUP: return 2;
+    case WM_MBUTTONUP: case WM_NCMBUTTONUP: return 3;
+    }
+    return 0;
+}
+
+// Where on the screen a mouse message happened: a frame's messages carry screen coordinates, the
+// others the window's client coordinates.
+POINT screenPointOf(const MSG &message)
+{
+    POINT point{static_cast<short>(LOWORD(message.lParam)), static_cast<short>(HIWORD(message.lParam))};
+    if (message.message < WM_NCMOUSEMOVE || message.message > WM_NCMBUTTONDBLCLK)
+        ClientToScreen(message.hwnd, &point);
+    return point;
+}
+
+LRESULT CALLBACK clickSeriesHook(int code, WPARAM removal, LPARAM lParam)
+{
+    ClickSeries &series = clickSeries();
+    if (code == HC_ACTION && removal == PM_REMOVE) {
+        MSG &message = *reinterpret_cast<MSG *>(lParam);
+        bool press = false;
+        const int button = mouseButton(message.message, &press);
+        const bool drag = message.message == WM_MOUSEMOVE && (message.wParam & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON));
+        RunningDialog *dialog = button || drag ? runningDialog(GetAncestor(message.hwnd, GA_ROOT)) : nullptr;
+        if (press) {
+            const POINT point = screenPointOf(message);
+            const bool continues = series.presses > 0 && button == series.lastButton &&
+                                   message.time - series.lastTime < GetDoubleClickTime() &&
+                                   2 * std::abs(point.x - series.lastPoint.x) <= GetSystemMetrics(SM_CXDOUBLECLK) &&
+                                   2 * std::abs(point.y - series.lastPoint.y) <= GetSystemMetrics(SM_CYDOUBLECLK);
+            ++series.presses;
+            if (!continues)
+                series.seriesStart = series.presses;
+            series.lastTime = message.time;
+            series.lastPoint = point;
+            series.lastButton = button;
+            if (dialog)
+                dialog->droppingSeries = series.seriesStart <= dialog->pressesBeforeShow;
+        }
+        if (dialog && dialog->droppingSeries)
+            message.message = WM_NULL;
+    }
+    return CallNextHookEx(series.hook, code, removal, lParam);
+}
+
+// Notes that dialog is about to be shown: the series running now is not for it.
+void watchClickSeries(RunningDialog &dialog)
+{
+    ClickSeries &series = clickSeries();
+    if (!series.hook)
+        series.hook = SetWindowsHookExW(WH_GETMESSAGE, clickSeriesHook, nullptr, GetCurrentThreadId());
+    dialog.pressesBeforeShow = series.presses;
 }
 
 // ---- the template with our dialog font -------------------------------------------------------------------
@@ -544,6 +637,7 @@ int runDialog(const std::string &templateName, HWND owner, DialogProc procedure)
     dialog.templateName = templateName;
     dialog.procedure = procedure;
     runningDialogs().push_back(&dialog);
+    watchClickSeries(dialog);
     const INT_PTR result = DialogBoxIndirectParamW(instance(), reinterpret_cast<const DLGTEMPLATE *>(dialogTemplate.data()),
                                                    owner, dialogTrampoline, reinterpret_cast<LPARAM>(&dialog));
     runningDialogs().erase(std::find(runningDialogs().begin(), runningDialogs().end(), &dialog));

@@ -2,4 +2,4 @@
 // output that a command prompt shows, so there is nothing to print to.
 #include "platform/platform.h"
 
-bool WriteToTerminal(const std::string &) { return false; }
+TerminalWrite WriteToTerminal(const std::string &) { return TerminalWrite::NoTerminal; }

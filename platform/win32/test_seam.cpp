@@ -9,6 +9,7 @@
 #include "platform/win32/test_seam_png.h"
 #include "platform/win32/test_seam_win32.h"
 
+#include <cstdlib>
 #include <cwchar>
 #include <optional>
 #include <oleacc.h>
@@ -72,8 +73,18 @@ POINT centreIn(HWND dialog, HWND control)
     return POINT{(area.left + area.right) / 2, (area.top + area.bottom) / 2};
 }
 
+// Posts a left click at local, a point of target, and lets dialog take it.
+void postClick(HWND dialog, HWND target, POINT local)
+{
+    const LPARAM position = MAKELPARAM(local.x, local.y);
+    PostMessageW(target, WM_LBUTTONDOWN, MK_LBUTTON, position);
+    PostMessageW(target, WM_LBUTTONUP, 0, position);
+    pump(dialog);
+}
+
 // A left click on the centre of the control, as the mouse delivers it: to whatever lies on top there,
-// nothing for a disabled control.
+// nothing for a disabled control. A click at the point of the one before waits out the double-click
+// time first, so that the seam's clicks are separate clicks, never a double click.
 void clickControl(HWND dialog, HWND control)
 {
     if (!control || !IsWindowVisible(control))
@@ -82,12 +93,19 @@ void clickControl(HWND dialog, HWND control)
     HWND target = controlAt(dialog, centre);
     if (!target || !IsWindowEnabled(target))
         return;
+    static POINT lastPoint{-1, -1};
+    static DWORD lastTime = 0;
+    POINT onScreen = centre;
+    MapWindowPoints(dialog, nullptr, &onScreen, 1);
+    const DWORD since = GetTickCount() - lastTime;
+    if (2 * std::abs(onScreen.x - lastPoint.x) <= GetSystemMetrics(SM_CXDOUBLECLK) &&
+        2 * std::abs(onScreen.y - lastPoint.y) <= GetSystemMetrics(SM_CYDOUBLECLK) && since <= GetDoubleClickTime())
+        Sleep(GetDoubleClickTime() - since + 50);   // with room for the clock's own steps
     POINT local = centre;
     MapWindowPoints(dialog, target, &local, 1);
-    const LPARAM position = MAKELPARAM(local.x, local.y);
-    PostMessageW(target, WM_LBUTTONDOWN, MK_LBUTTON, position);
-    PostMessageW(target, WM_LBUTTONUP, 0, position);
-    pump(dialog);
+    lastPoint = onScreen;
+    lastTime = GetTickCount();
+    postClick(dialog, target, local);
 }
 
 // The window a key goes to: the one with the focus when it lies in the dialog, else the dialog.
@@ -753,6 +771,29 @@ std::vector<ControlView> messageBoxButtons(Handle owner)
 }
 
 Backend backend() { return Backend::Win32; }
+
+namespace {
+DWORD mouseClockStart = 0;
+}
+
+void startMouseClock() { mouseClockStart = GetTickCount(); }
+
+bool clickAtTime(int x, int y, int at)
+{
+    // Posted messages carry the time they are posted at, so the click waits for its moment.
+    const DWORD since = GetTickCount() - mouseClockStart;
+    if (since < static_cast<DWORD>(at))
+        Sleep(static_cast<DWORD>(at) - since);
+    const POINT point{x, y};
+    HWND target = WindowFromPoint(point);
+    DWORD process = 0;
+    if (!target || !GetWindowThreadProcessId(target, &process) || process != GetCurrentProcessId())
+        return false;
+    POINT local = point;
+    ScreenToClient(target, &local);
+    postClick(GetAncestor(target, GA_ROOT), target, local);
+    return true;
+}
 
 void processEvents()
 {

@@ -142,6 +142,8 @@ struct RunningDialog {
     bool ended = false;
     int result = 0;
     HFONT textFont = nullptr;   // the controls' font, the dialog's own; deleted when the dialog has ended
+    unsigned long long pressesBeforeShow = 0;   // the mouse presses of the thread before it was shown
+    bool droppingSeries = false;                // the running click series began before it was shown
 };
 
 // The running dialog of a window (the dialog itself), nullptr for any other window.

@@ -192,6 +192,8 @@ TEST(CommonRules, WindowTextIsCopiedInCodePage1252WithinTheRoom)
         {"at most room - 1 bytes", "12345", 4, "123"},
         {"room 1 holds the terminator only", "12345", 1, ""},
         {"an empty text", "", 8, ""},
+        {"a NUL ends the text", std::string("ab\0cd", 5), 64, "ab"},
+        {"a NUL at the front leaves nothing", std::string("\0\xC3\xBC", 3), 64, ""},
     };
     for (const Case &row : cases) {
         SCOPED_TRACE(row.name);

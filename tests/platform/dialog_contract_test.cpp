@@ -181,15 +181,16 @@ TEST_F(DialogContract, WindowTextIsCodePage1252WithinTheRoomGiven)
     }
 }
 
-// A one-line edit takes of a pasted text only what comes before its first line break, as Windows' EDIT
-// does, so that no line break reaches what the program reads from it (and the data sheet's lines).
-TEST_F(DialogContract, APasteIntoAnEditKeepsWhatComesBeforeItsFirstLineBreak)
+// A one-line edit takes of a pasted text only what comes before its first line break or NUL, as Windows'
+// EDIT does (the clipboard's text ends at a NUL), so that neither reaches what the program reads from it
+// (and the data sheet's lines); what was typed around the caret stays.
+TEST_F(DialogContract, APasteIntoAnEditKeepsWhatComesBeforeItsFirstLineBreakOrNul)
 {
     struct Case {
         const char *name;
-        const char *typed;
-        const char *pasted;
-        const char *expected;   // what comes of the paste, at the caret
+        std::string typed;
+        std::string pasted;
+        std::string expected;   // what comes of the paste, at the caret
     };
     const Case cases[] = {
         {"a break at the front leaves nothing", "", "\nline2\r\nline3", ""},
@@ -197,6 +198,10 @@ TEST_F(DialogContract, APasteIntoAnEditKeepsWhatComesBeforeItsFirstLineBreak)
         {"text before CR LF", "", "vorne\r\nhinten", "vorne"},
         {"text before LF", "", "vorne\nhinten\n", "vorne"},
         {"into what was typed, where the click put the caret", "abcdefgh", "34\r\n56", "34"},
+        {"a NUL at the front leaves nothing", "", std::string("\0" "34", 3), ""},
+        {"text before a NUL", "", std::string("12\0" "34", 5), "12"},
+        {"a NUL before a line break", "", std::string("ab\0" "c\r\nd", 7), "ab"},
+        {"a NUL into what was typed", "abcdefgh", std::string("34\0" "56", 5), "34"},
     };
     for (const Case &row : cases) {
         SCOPED_TRACE(row.name);
@@ -211,11 +216,10 @@ TEST_F(DialogContract, APasteIntoAnEditKeepsWhatComesBeforeItsFirstLineBreak)
             driver.paste(111, row.pasted);
             driver.click(IDOK);
         });
-        const std::string typed = row.typed;
         const std::size_t caret = read.find(row.expected);
         ASSERT_NE(caret, std::string::npos) << read;
-        EXPECT_EQ(read.size(), typed.size() + std::string(row.expected).size()) << read;
-        EXPECT_EQ(read.substr(0, caret) + read.substr(caret + std::string(row.expected).size()), typed) << read;
+        EXPECT_EQ(read.size(), row.typed.size() + row.expected.size()) << read;
+        EXPECT_EQ(read.substr(0, caret) + read.substr(caret + row.expected.size()), row.typed) << read;
     }
 }
 

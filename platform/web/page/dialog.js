@@ -93,11 +93,11 @@ mergeInto(LibraryManager.library, {
           element.spellcheck = false;
           element.autocomplete = 'off';
           // A one-line edit takes of a pasted text only what comes before its first line break (the
-          // browser would make the breaks blanks).
+          // browser would make the breaks blanks) or its first NUL (where the classic edit's text ends).
           element.addEventListener('beforeinput', function (event) {
             const pasted = typeof event.data === 'string' ? event.data :
               event.dataTransfer ? event.dataTransfer.getData('text/plain') : '';
-            const cut = pasted ? pasted.search(/[\r\n]/) : -1;
+            const cut = pasted ? pasted.search(/[\r\n\0]/) : -1;
             if (cut < 0)
               return;
             event.preventDefault();

@@ -1,8 +1,8 @@
-// The data sheet's write where POSIX systems differ: permissions kept, links written through but not
-// one that another user planted in a shared folder, the sheet and its folder synced to the disk, a
-// temporary name no one foresees, a folder path longer than the system takes whole, and the failures
-// that only they have or that only a child process can show (a full device, a removed current folder, a
-// user without root's rights, a file-size limit).
+// The data sheet's write where POSIX systems differ: permissions kept, links written through but none
+// that another user planted in a shared folder anywhere on the way, only a regular file ever written (a
+// pipe, a device or a socket refused), the sheet and its folder synced to the disk, a temporary name no
+// one foresees, and the failures that only they have or that only a child process can show (a full
+// disk, a removed current folder, a user without root's rights, a file-size limit).
 #include "core/data_sheet_fixture.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -22,8 +23,13 @@
 #include <csignal>
 #include <dlfcn.h>
 #include <grp.h>
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,11 +37,13 @@ using namespace sheettest;
 
 // ---------------------------------------------------------------------------------------------------
 // What the write asks of the system: the test runner's own fsync, rename and renameat stand before the C
-// library's, note each call while a test listens, and pass it on.
+// library's, note each call while a test listens, and pass it on. Its faccessat runs a test's action
+// first, once, where a test needs something to change between the write's look and its open.
 
 namespace {
 
 std::vector<std::string> *systemCalls = nullptr;
+std::function<void()> beforeAccessCheck;
 
 // The file behind a descriptor, as the system names it.
 std::string fileOf(int fd)
@@ -85,6 +93,17 @@ extern "C" int renameat(int fromFolder, const char *from, int toFolder, const ch
     if (systemCalls)
         systemCalls->push_back(std::string("rename ") + from + " " + to);
     return real(fromFolder, from, toFolder, to);
+}
+
+extern "C" int faccessat(int folder, const char *name, int mode, int flags) noexcept
+{
+    static const auto real = next<int (*)(int, const char *, int, int)>("faccessat");
+    if (beforeAccessCheck) {
+        const std::function<void()> action = std::move(beforeAccessCheck);
+        beforeAccessCheck = nullptr;
+        action();
+    }
+    return real(folder, name, mode, flags);
 }
 
 namespace {
@@ -197,11 +216,9 @@ TEST(SystemErrorReason, IsGermanForEverySystemError)
 // ---------------------------------------------------------------------------------------------------
 // Failures
 
-TEST(SheetWriteFailure, OfADeviceOrARemovedFolderIsReportedAndLeavesWhatWasThere)
+TEST(SheetWriteFailure, OfARemovedFolderIsReportedAndLeavesWhatWasThere)
 {
     expectReportedAndNothingChanged({
-        {"the disk is full", [] { fs::create_symlink("/dev/full", dataSheetName); }, nullptr, 101,
-         "Kein Platz mehr auf dem Datenträger"},
         {"the current folder was removed",
          [] {
              fs::create_directory("weg");
@@ -278,6 +295,23 @@ void becomeNobody()
         ::_exit(10);
 }
 
+// What a write through links to the user's own ziel/echt.txt left: the sheet there, and nothing beside
+// it, where the links were followed; otherwise the link's refusal and ziel as it was before.
+void expectFollowedOrRefused(const ChildOutcome &outcome, bool followed,
+                             const std::map<std::string, std::string> &before)
+{
+    if (followed) {
+        EXPECT_EQ(outcome.errorNumber, 0) << outcome.reason;
+        EXPECT_EQ(readFile("ziel/echt.txt"), heavyPistolSheet);
+        EXPECT_EQ(snapshot(fs::path("ziel")).size(), 1u);
+    } else {
+        EXPECT_EQ(outcome.errorNumber, 5);
+        EXPECT_EQ(outcome.reason, "Die Verknüpfung gehört einem anderen Benutzer und liegt in einem Ordner, in den "
+                                  "alle schreiben dürfen; ihr wird nicht gefolgt");
+        EXPECT_EQ(snapshot(fs::path("ziel")), before);
+    }
+}
+
 } // namespace
 
 // A link named like the sheet is followed no further than the system's protection of shared folders
@@ -319,7 +353,7 @@ TEST(SheetWriteLinks, AreFollowedNoFurtherThanTheProtectionOfSharedFolders)
         const std::string link = "ordner/" + std::string(dataSheetName);
         fs::create_symlink(fs::current_path() / "ziel" / "echt.txt", link);
         ASSERT_EQ(::lchown(link.c_str(), row.linkOwner, row.linkOwner), 0);
-        const auto before = snapshot(scratch.path() / "ziel");
+        const auto before = snapshot(fs::path("ziel"));
 
         const ChildOutcome outcome = runInChild([] {
             becomeNobody();
@@ -329,15 +363,7 @@ TEST(SheetWriteLinks, AreFollowedNoFurtherThanTheProtectionOfSharedFolders)
             return finishDesign();
         });
         EXPECT_TRUE(fs::is_symlink(link));
-        if (row.followed) {
-            EXPECT_EQ(outcome.errorNumber, 0) << outcome.reason;
-            EXPECT_EQ(readFile("ziel/echt.txt"), heavyPistolSheet);
-            EXPECT_EQ(snapshot(scratch.path() / "ziel").size(), 1u);
-        } else {
-            EXPECT_EQ(outcome.errorNumber, 5);
-            EXPECT_NE(outcome.reason.find("Verknüpfung"), std::string::npos) << outcome.reason;
-            EXPECT_EQ(snapshot(scratch.path() / "ziel"), before);
-        }
+        expectFollowedOrRefused(outcome, row.followed, before);
         EXPECT_EQ(snapshot(scratch.path() / "ordner").size(), 1u);   // no temporary file left in either
     }
 }
@@ -404,4 +430,247 @@ TEST(SheetWriteFailure, AWriteCutShortLeavesTheEarlierSheet)
     EXPECT_EQ(outcome.reason, "Die Datei ist zu groß");
     EXPECT_EQ(readFile(dataSheetName), old);
     EXPECT_EQ(snapshot(scratch.root()).size(), 1u);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Nothing planted beside the sheet reaches it
+
+namespace {
+
+// What stands at name in the current folder, the link itself and not what it names: "pipe", "device",
+// "socket", "link", "file", "folder", or "" for nothing.
+std::string kindAt(const std::string &name)
+{
+    struct stat info {};
+    if (::lstat(name.c_str(), &info) != 0)
+        return "";
+    return S_ISFIFO(info.st_mode)                            ? "pipe"
+           : S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) ? "device"
+           : S_ISSOCK(info.st_mode)                          ? "socket"
+           : S_ISLNK(info.st_mode)                           ? "link"
+           : S_ISDIR(info.st_mode)                           ? "folder"
+                                                             : "file";
+}
+
+// The names in the current folder with their kinds (nothing is opened, so a pipe is safe to list).
+std::map<std::string, std::string> kindsHere()
+{
+    std::map<std::string, std::string> kinds;
+    for (const auto &entry : fs::directory_iterator("."))
+        kinds[entry.path().filename().string()] = kindAt(entry.path().filename().string());
+    return kinds;
+}
+
+// A listening local socket at name; its descriptor.
+int socketAt(const char *name)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, name, sizeof address.sun_path - 1);
+    if (fd < 0 || ::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0)
+        ADD_FAILURE() << "cannot make a socket: " << std::strerror(errno);
+    return fd;
+}
+
+} // namespace
+
+// A pipe, a device or a socket in the sheet's place (planted by another user in a shared folder, or named
+// by a link) is refused at once with error 5 and its kind in words: never waited on, never written
+// into, and left as it stands. Each write runs in a child that an alarm ends, so a write that waits
+// fails the test instead of stopping it.
+TEST(SheetWriteFailure, APipeADeviceOrASocketInTheSheetsPlaceIsRefusedAtOnce)
+{
+    int reader = -1;   // the reading end of a pipe that someone holds open
+    int socket = -1;
+    struct Row {
+        const char *name;
+        std::function<void()> plant;
+        const char *words;
+    };
+    const Row rows[] = {
+        {"a named pipe no one reads", [] { ASSERT_EQ(::mkfifo(dataSheetName, 0666), 0); }, "eine benannte Pipe"},
+        {"a named pipe that someone reads",
+         [&] {
+             ASSERT_EQ(::mkfifo(dataSheetName, 0666), 0);
+             reader = ::open(dataSheetName, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+             ASSERT_GE(reader, 0);
+         },
+         "eine benannte Pipe"},
+        {"a link to a named pipe",
+         [] {
+             ASSERT_EQ(::mkfifo("rohr", 0666), 0);
+             fs::create_symlink("rohr", dataSheetName);
+         },
+         "eine benannte Pipe"},
+        {"a link to a device", [] { fs::create_symlink("/dev/null", dataSheetName); }, "ein Gerät"},
+        {"a socket", [&] { socket = socketAt(dataSheetName); }, "ein Socket"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        ScratchDir scratch;
+        row.plant();
+        const auto before = kindsHere();
+
+        const ChildOutcome outcome = runInChild([] {
+            ::alarm(10);
+            loadHeavyPistolExample();
+            return finishDesign();
+        });
+        EXPECT_EQ(outcome.errorNumber, 5) << outcome.reason;
+        EXPECT_EQ(outcome.reason, std::string("Es ist keine gewöhnliche Datei, sondern ") + row.words +
+                                      "; sie wird nicht beschrieben");
+        EXPECT_EQ(kindsHere(), before);
+        if (reader >= 0) {
+            char byte = 0;
+            EXPECT_LE(::read(reader, &byte, 1), 0) << "the sheet reached the pipe's reader";
+            ::close(reader);
+            reader = -1;
+        }
+        if (socket >= 0) {
+            ::close(socket);
+            socket = -1;
+        }
+    }
+}
+
+// Where the folder takes no new file the sheet is rewritten in place; a pipe put in the sheet's place
+// after the write has looked at it (here between that look and the open) is refused all the same, and
+// nothing reaches whoever reads it. The user is nobody, in a child that may take root back to plant it.
+TEST(SheetWriteFailure, ARewriteInPlaceRefusesAPipePutInTheSheetsPlaceMeanwhile)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a folder that takes no new file, for a user who may still plant one, needs root";
+    ScratchDir scratch;
+    writeFile(dataSheetName, "alte Daten\r\n");
+    ASSERT_EQ(::chmod(dataSheetName, 0666), 0);
+    ASSERT_EQ(::chmod(scratch.root().c_str(), 0555), 0);
+
+    const ChildOutcome outcome = runInChild([] {
+        ::alarm(10);
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(65534, 65534, 0) != 0 || ::setresuid(65534, 65534, 0) != 0)
+            ::_exit(10);
+        static int reader = -1;
+        beforeAccessCheck = [] {
+            if (::seteuid(0) != 0 || ::unlink(dataSheetName) != 0 || ::mkfifo(dataSheetName, 0666) != 0 ||
+                ::chown(dataSheetName, 65534, 65534) != 0 || ::chmod(dataSheetName, 0666) != 0)
+                ::_exit(14);
+            reader = ::open(dataSheetName, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+            if (reader < 0 || ::seteuid(65534) != 0)
+                ::_exit(15);
+        };
+        loadHeavyPistolExample();
+        SheetResult result = finishDesign();
+        char byte = 0;
+        if (reader < 0 || ::read(reader, &byte, 1) > 0)
+            result.reason += " (the sheet reached the pipe's reader)";
+        return result;
+    });
+    ::chmod(scratch.root().c_str(), 0700);
+    EXPECT_EQ(outcome.errorNumber, 5) << outcome.reason;
+    EXPECT_EQ(outcome.reason, "Es ist keine gewöhnliche Datei, sondern eine benannte Pipe; sie wird nicht beschrieben");
+    EXPECT_EQ(kindsHere(), (std::map<std::string, std::string>{{dataSheetName, "pipe"}}));
+}
+
+// Every link on the way to the sheet is held to the protection of shared folders, not only the last: the
+// folder links in a link's target and those on the path written. "gemeinsam" is a shared folder, in it
+// "gruppe" a link to the user's own folder "ziel"; the user's own "spiel/waffe.txt" leads through it to
+// ziel/echt.txt, or the path written does. Root may follow any link, so the user is nobody, in a child.
+TEST(SheetWriteLinks, EveryLinkOnTheWayIsHeldToTheProtectionOfSharedFolders)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "planting another user's link needs root";
+    constexpr uid_t user = 65534, other = 4242;
+    enum class Way { SheetLink, TwoSheetLinks, AbsoluteSheetLink, PathWritten };
+    struct Row {
+        const char *name;
+        Way way;
+        mode_t sharedMode;
+        uid_t groupLinkOwner;
+        bool followed;
+    };
+    const Row rows[] = {
+        {"another user's folder link in the target of the sheet's link", Way::SheetLink, 01777, other, false},
+        {"the same behind a second link of the user's own", Way::TwoSheetLinks, 01777, other, false},
+        {"the same in an absolute target", Way::AbsoluteSheetLink, 01777, other, false},
+        {"another user's folder link on the path written", Way::PathWritten, 01777, other, false},
+        {"the shared folder owner's folder link", Way::SheetLink, 01777, 0, true},
+        {"the user's own folder link in the shared folder", Way::TwoSheetLinks, 01777, user, true},
+        {"another user's folder link in a sticky folder not all may write", Way::SheetLink, 01775, other, true},
+        {"another user's folder link in a folder all may write without the sticky bit", Way::PathWritten, 0777,
+         other, true},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        ScratchDir scratch;
+        ASSERT_EQ(::chmod(scratch.root().c_str(), 0755), 0);
+        for (const char *folder : {"ziel", "spiel", "gemeinsam"})
+            fs::create_directory(folder);
+        const std::string old = "# des Benutzers eigene Datei\n";
+        writeFile("ziel/echt.txt", old);
+        for (const char *mine : {"ziel", "ziel/echt.txt", "spiel"})
+            ASSERT_EQ(::chown(mine, user, user), 0);
+        ASSERT_EQ(::chmod("gemeinsam", row.sharedMode), 0);
+        fs::create_symlink("../ziel", "gemeinsam/gruppe");
+        ASSERT_EQ(::lchown("gemeinsam/gruppe", row.groupLinkOwner, row.groupLinkOwner), 0);
+        const std::string through = "gemeinsam/gruppe/echt.txt";
+        std::string written = dataSheetName;
+        switch (row.way) {
+        case Way::SheetLink: fs::create_symlink("../" + through, "spiel/waffe.txt"); break;
+        case Way::TwoSheetLinks:
+            fs::create_symlink("umweg", "spiel/waffe.txt");
+            fs::create_symlink("../" + through, "spiel/umweg");
+            break;
+        case Way::AbsoluteSheetLink: fs::create_symlink(fs::current_path() / through, "spiel/waffe.txt"); break;
+        case Way::PathWritten: written = "../" + through; break;
+        }
+        for (const auto &entry : fs::directory_iterator("spiel"))
+            ASSERT_EQ(::lchown(entry.path().c_str(), user, user), 0);
+        const auto before = snapshot(fs::path("ziel"));
+
+        const ChildOutcome outcome = runInChild([&written] {
+            becomeNobody();
+            if (::chdir("spiel") != 0)
+                ::_exit(13);
+            return writeFileAtomically(written, heavyPistolSheet);
+        });
+        EXPECT_TRUE(fs::is_symlink("gemeinsam/gruppe"));
+        expectFollowedOrRefused(outcome, row.followed, before);
+    }
+}
+
+// A full disk: a small file system of the child's own (a tmpfs in a mount namespace of its own; it binds
+// root too), filled up. The write is reported, the earlier sheet stays whole and no temporary file stays.
+TEST(SheetWriteFailure, AFullDiskLeavesTheEarlierSheet)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a file system of the test's own needs root";
+    ScratchDir scratch;
+    fs::create_directory("voll");
+    constexpr int noFileSystem = -2;
+    const ChildOutcome outcome = runInChild([] {
+        SheetResult none;
+        none.errorNumber = noFileSystem;
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("varnholt", "voll", "tmpfs", 0, "size=64k") != 0 || ::chdir("voll") != 0)
+            return none;
+        const std::string old = "alte Daten\r\n";
+        writeFile(dataSheetName, old);
+        const int filling = ::open("fuellung", O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        const std::string block(4096, 'x');
+        while (filling >= 0 && ::write(filling, block.data(), block.size()) > 0) {
+        }
+        ::close(filling);
+        loadHeavyPistolExample();
+        SheetResult result = finishDesign();
+        if (readFile(dataSheetName) != old)
+            result.reason += " (the earlier sheet changed)";
+        if (snapshot(fs::path(".")).size() != 2)
+            result.reason += " (something was left beside it)";
+        return result;
+    });
+    if (outcome.errorNumber == noFileSystem)
+        GTEST_SKIP() << "this system gives the test no file system of its own";
+    EXPECT_EQ(outcome.errorNumber, 101);
+    EXPECT_EQ(outcome.reason, "Kein Platz mehr auf dem Datenträger");
 }

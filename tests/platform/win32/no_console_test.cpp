@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-TEST(Win32Terminal, AnswersFalseForTheProgramHasNoConsole)
+TEST(Win32Terminal, AnswersThatTheProgramHasNoConsole)
 {
-    EXPECT_FALSE(WriteToTerminal("Varnholt\n"));
-    EXPECT_FALSE(WriteToTerminal(""));
+    EXPECT_EQ(WriteToTerminal("Varnholt\n"), TerminalWrite::NoTerminal);
+    EXPECT_EQ(WriteToTerminal(""), TerminalWrite::NoTerminal);
 }

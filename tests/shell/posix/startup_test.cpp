@@ -1,6 +1,7 @@
 // The real program started where no window can be shown at all: it says why on standard error and ends
 // with a failure code, not with a signal or a core dump; and --help and --version, which it answers on
-// standard output without a window, and so also without a display.
+// standard output without a window, and so also without a display, or fail without one where they
+// cannot print.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -34,11 +35,20 @@ std::string readToEnd(int fd)
     return text;
 }
 
+// Where the program's standard output goes: a pipe the test reads, nowhere (closed), or a file opened
+// with these flags.
+struct StandardOutput {
+    enum Kind { Pipe, Closed, File } kind = Pipe;
+    const char *path = nullptr;
+    int flags = O_WRONLY;
+};
+
 // Runs the real program with these arguments and the test's environment less any way to reach a
 // display, plus extra; gives its exit status, what it wrote to standard error in output and to standard
 // output in *standardOutput when given.
 int runWithoutDisplay(const std::vector<std::string> &extra, std::string &output,
-                      const std::vector<std::string> &arguments = {}, std::string *standardOutput = nullptr)
+                      const std::vector<std::string> &arguments = {}, std::string *standardOutput = nullptr,
+                      const StandardOutput &to = {})
 {
     const std::string program = std::string(VARNHOLT_BINARY_DIR) + "/varnholt";
     EXPECT_TRUE(std::filesystem::exists(program)) << program;
@@ -65,7 +75,12 @@ int runWithoutDisplay(const std::vector<std::string> &extra, std::string &output
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, errors[1], STDERR_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, printed[1], STDOUT_FILENO);
+    if (to.kind == StandardOutput::Pipe)
+        posix_spawn_file_actions_adddup2(&actions, printed[1], STDOUT_FILENO);
+    else if (to.kind == StandardOutput::Closed)
+        posix_spawn_file_actions_addclose(&actions, STDOUT_FILENO);
+    else
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, to.path, to.flags, 0);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     std::vector<std::string> words = {program};
     words.insert(words.end(), arguments.begin(), arguments.end());
@@ -178,5 +193,35 @@ TEST(ShellStartup, HelpAndVersionArePrintedWithoutAWindowAndEveryOtherArgumentIs
         } else {
             EXPECT_EQ(printed, row.printed);
         }
+    }
+}
+
+// --help and --version whose answer cannot be printed (standard output closed, open only for reading, or
+// on a full disk) end with a failure code and a German line on standard error, and open no window: here,
+// without a display, a window would end in "Can not Register Class".
+TEST(ShellStartup, HelpAndVersionThatCannotBePrintedFailWithoutAWindow)
+{
+    struct Case {
+        const char *name;
+        const char *argument;
+        StandardOutput to;
+        const char *reason;
+    };
+    const char *const closed = "Die Standardausgabe ist geschlossen oder nicht zum Schreiben geöffnet";
+    const Case cases[] = {
+        {"--version >&-", "--version", {StandardOutput::Closed}, closed},
+        {"--help >&-", "--help", {StandardOutput::Closed}, closed},
+        {"--version </dev/null >&0", "--version", {StandardOutput::File, "/dev/null", O_RDONLY}, closed},
+        {"--help >/dev/full", "--help", {StandardOutput::File, "/dev/full", O_WRONLY}, "Kein Platz mehr auf dem Datenträger"},
+        {"--version >/dev/full", "--version", {StandardOutput::File, "/dev/full", O_WRONLY},
+         "Kein Platz mehr auf dem Datenträger"},
+    };
+    for (const Case &row : cases) {
+        SCOPED_TRACE(row.name);
+        std::string errors;
+        const int status = runWithoutDisplay({}, errors, {row.argument}, nullptr, row.to);
+        ASSERT_TRUE(WIFEXITED(status)) << errors;
+        EXPECT_EQ(WEXITSTATUS(status), 1);
+        EXPECT_EQ(errors, std::string("varnholt: Die Ausgabe konnte nicht geschrieben werden: ") + row.reason + "\n");
     }
 }
