@@ -286,6 +286,8 @@ INT_PTR CALLBACK dialogTrampoline(HWND window, UINT message, WPARAM wParam, LPAR
     RunningDialog *dialog = runningDialog(window);
     if (!dialog)
         return FALSE;
+    if (message == WM_CTLCOLORDLG)
+        return reinterpret_cast<INT_PTR>(faceBrush());   // the dialog's background is the library's face
     if (message == WM_DPICHANGED) {
         PostMessageW(window, refontMessage, 0, 0);
         return FALSE;   // the system scales the dialog and its layout font

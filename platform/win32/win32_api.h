@@ -109,6 +109,39 @@ inline constexpr WORD dialogTextPoints = 9;
 inline constexpr int messageTextUnits = 168;
 std::string messageInLines(const std::string &text, HWND owner);
 
+// ---- the control library's style (look_paint.cpp) ------------------------------------------------------------
+
+// Paints one of the templates' controls (a text, a check box, a radio button, a push button, a frame or
+// a line) into dc in the control library's style, its client area at the device context's origin. Texts
+// are drawn without clipping, so that a picture of the control taken on a larger bitmap shows a text
+// that runs past its box.
+void paintLook(HWND control, HDC dc);
+
+// The brush of the dialogs' face (common::look::face), kept for the program's life.
+HBRUSH faceBrush();
+
+// A static text's lines as it draws them: broken between words within its width, as the control's font
+// (selected into dc) measures them.
+std::vector<std::wstring> staticTextLines(HWND control, HDC dc);
+
+// Where a check box or radio button draws its mark, its text and its focus mark, in its client area, with
+// its font selected into dc.
+struct MarkLayout {
+    RECT mark{};
+    RECT text{};
+    RECT focus{};
+};
+MarkLayout markLayout(HWND control, HDC dc);
+
+// Where a push button draws its picture (empty where it has none, or no room for one), its text and its
+// focus mark, with its font selected into dc.
+struct ButtonLayout {
+    RECT picture{};
+    RECT text{};
+    RECT focus{};
+};
+ButtonLayout buttonLayout(HWND control, HDC dc, bool pressed);
+
 // The kind of a control window by its class and style, by the rule both backends share.
 common::ControlKind kindOf(HWND control);
 
