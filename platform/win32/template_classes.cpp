@@ -170,6 +170,11 @@ LRESULT CALLBACK shadeProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         return HTTRANSPARENT;
     case WM_GETDLGCODE:
         return DLGC_STATIC;
+    case WM_GETOBJECT:
+        if (kindOf(window) == common::ControlKind::Frame)
+            if (const LRESULT object = frameObject(window, wParam, lParam))
+                return object;
+        break;
     case WM_ERASEBKGND:
         return 1;
     case WM_PAINT: {

@@ -142,6 +142,14 @@ struct ButtonLayout {
 };
 ButtonLayout buttonLayout(HWND control, HDC dc, bool pressed);
 
+// A frame's heading for a screen reader: the text heading the outermost group the frame holds, as
+// common::controlGroups finds the groups of its dialog's template; "" when it holds none.
+std::wstring frameHeading(HWND frame);
+
+// The answer to a frame's WM_GETOBJECT: for its client area an accessible object of the grouping role
+// named by frameHeading (frame_accessible.cpp); 0, the system's own answer, otherwise.
+LRESULT frameObject(HWND frame, WPARAM wParam, LPARAM lParam);
+
 // The kind of a control window by its class and style, by the rule both backends share.
 common::ControlKind kindOf(HWND control);
 

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <oleacc.h>
+
 #include <algorithm>
 #include <functional>
 #include <string>
@@ -244,6 +246,64 @@ TEST(Win32Look, TheDialogShowsTheFaceFramesWithBothEdgesAndEveryControl)
             }
         }
     });
+}
+
+} // namespace
+
+namespace {
+
+// A screen reader, through the system's oleacc, meets each frame as a group named by the text that heads
+// what it holds.
+TEST(Win32Look, FramesAreGroupsNamedByTheirHeadingForAScreenReader)
+{
+    struct Row {
+        const char *dialog;
+        std::vector<std::string> headings;   // of the dialog's frames, in template order
+    };
+    const Row rows[] = {
+        {"FIREARMFEATURES", {"Nicht verfügbarer Raum für Equipment", "Kostruktionsmethode", "Anderes"}},
+        {"CALSH", {"Wählen Sie das Kaliber der Waffe"}},
+        {"FIREMODE", {"Hier wird der Feuermodus der Waffe bestimmt."}},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.dialog);
+        std::vector<std::string> roles, names;
+        seam::reset();
+        seam::expectDialog(row.dialog, [&](seam::DialogDriver &driver) {
+            HWND dialog = platform::hwnd(driver.dialog);
+            for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+                if (platform::kindOf(child) != ControlKind::Frame)
+                    continue;
+                IAccessible *object = nullptr;
+                const HRESULT found = AccessibleObjectFromWindow(child, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                                                                 reinterpret_cast<void **>(&object));
+                if (FAILED(found) || !object) {
+                    roles.push_back("no object");
+                    names.emplace_back();
+                    continue;
+                }
+                VARIANT self;
+                VariantInit(&self);
+                self.vt = VT_I4;
+                self.lVal = CHILDID_SELF;
+                VARIANT role;
+                VariantInit(&role);
+                object->get_accRole(self, &role);
+                roles.push_back(role.vt == VT_I4 && role.lVal == ROLE_SYSTEM_GROUPING ? "grouping" : "role " + std::to_string(role.lVal));
+                BSTR name = nullptr;
+                object->get_accName(self, &name);
+                names.push_back(name ? platform::utf8(name, static_cast<int>(SysStringLen(name))) : std::string());
+                SysFreeString(name);
+                object->Release();
+            }
+            driver.pressEscape();
+        });
+        DialogBox(row.dialog, nullptr, recording::endOnOkOrCancel);
+        EXPECT_TRUE(seam::unexpectedDialogs().empty());
+        seam::reset();
+        EXPECT_EQ(names, row.headings);
+        EXPECT_EQ(roles, std::vector<std::string>(row.headings.size(), "grouping"));
+    }
 }
 
 } // namespace
