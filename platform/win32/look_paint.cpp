@@ -91,7 +91,7 @@ ShownLine shownLine(const std::wstring &text, bool prefixes)
     return shown;
 }
 
-// Where each character of the line ends, measured from its start: its last entry is the line's width.
+// Where each character of the line ends, measured from its start by the system's measure.
 std::vector<int> characterEnds(HDC dc, const std::wstring &text)
 {
     std::vector<int> ends(text.size(), 0);
@@ -101,25 +101,70 @@ std::vector<int> characterEnds(HDC dc, const std::wstring &text)
     return ends;
 }
 
-// One line of text at (x, y), in the text colour, or embossed grey when disabled. Every character is put
-// where the font's measure says it ends (the system's own drawing of a small Tahoma runs a pixel or two
-// past its measure over a line, so that a right-aligned line loses its last character); the access key
-// is underlined unless the keyboard cues are hidden.
+// The width a line takes as drawn: the system's measure, or where its ink ends when that lies further
+// right. Under Wine a small Tahoma's drawn line runs a pixel or two past the measure (GetTextExtentPoint,
+// DrawText's DT_CALCRECT) over a line, so that a right-aligned line fitted by the measure lost its last
+// character to the box; the line is drawn once on a scratch bitmap to see where it ends.
+int lineWidth(HDC dc, const ShownLine &line)
+{
+    const std::vector<int> ends = characterEnds(dc, line.text);
+    if (ends.empty())
+        return 0;
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    const int width = ends.back() + 2 * static_cast<int>(metrics.tmHeight), height = static_cast<int>(metrics.tmHeight);
+    int inkEnd = 0;
+    HDC scratch = CreateCompatibleDC(dc);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void *bits = nullptr;
+    HBITMAP bitmap = scratch ? CreateDIBSection(scratch, &info, DIB_RGB_COLORS, &bits, nullptr, 0) : nullptr;
+    if (bitmap && bits) {
+        HGDIOBJ previousBitmap = SelectObject(scratch, bitmap);
+        HGDIOBJ previousFont = SelectObject(scratch, GetCurrentObject(dc, OBJ_FONT));
+        RECT all{0, 0, width, height};
+        FillRect(scratch, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        SetBkMode(scratch, TRANSPARENT);
+        SetTextColor(scratch, RGB(0, 0, 0));
+        SetTextAlign(scratch, TA_LEFT | TA_TOP | TA_NOUPDATECP);
+        ExtTextOutW(scratch, 0, 0, 0, nullptr, line.text.c_str(), static_cast<UINT>(line.text.size()), nullptr);
+        GdiFlush();
+        const auto *pixels = static_cast<const std::uint32_t *>(bits);
+        for (int y = 0; y < height; ++y)
+            for (int x = width - 1; x >= inkEnd; --x)
+                if ((pixels[static_cast<std::size_t>(y) * width + x] & 0xFFFFFF) != 0xFFFFFF) {
+                    inkEnd = x + 1;
+                    break;
+                }
+        SelectObject(scratch, previousFont);
+        SelectObject(scratch, previousBitmap);
+    }
+    if (bitmap)
+        DeleteObject(bitmap);
+    if (scratch)
+        DeleteDC(scratch);
+    return std::max(ends.back(), inkEnd);
+}
+
+// One line of text at (x, y), in the text colour, or embossed grey when disabled; the access key is
+// underlined unless the keyboard cues are hidden.
 void drawLine(HDC dc, const ShownLine &line, int x, int y, bool underline, bool enabled)
 {
     if (line.text.empty())
         return;
     const std::vector<int> ends = characterEnds(dc, line.text);
-    std::vector<INT> steps(ends.size());
-    for (std::size_t i = 0; i < ends.size(); ++i)
-        steps[i] = ends[i] - (i ? ends[i - 1] : 0);
     TEXTMETRICW metrics{};
     GetTextMetricsW(dc, &metrics);
     SetBkMode(dc, TRANSPARENT);
     SetTextAlign(dc, TA_LEFT | TA_TOP | TA_NOUPDATECP);
     auto draw = [&](int atX, int atY, look::Colour colour) {
         SetTextColor(dc, colourRef(colour));
-        ExtTextOutW(dc, atX, atY, 0, nullptr, line.text.c_str(), static_cast<UINT>(line.text.size()), steps.data());
+        ExtTextOutW(dc, atX, atY, 0, nullptr, line.text.c_str(), static_cast<UINT>(line.text.size()), nullptr);
         if (underline && line.accessKey >= 0) {
             const int from = line.accessKey ? ends[static_cast<std::size_t>(line.accessKey) - 1] : 0;
             const int to = ends[static_cast<std::size_t>(line.accessKey)];
@@ -130,12 +175,6 @@ void drawLine(HDC dc, const ShownLine &line, int x, int y, bool underline, bool 
     if (!enabled)
         draw(x + 1, y + 1, look::highlight);
     draw(x, y, enabled ? look::text : look::disabledText);
-}
-
-int lineWidth(HDC dc, const ShownLine &line)
-{
-    const std::vector<int> ends = characterEnds(dc, line.text);
-    return ends.empty() ? 0 : ends.back();
 }
 
 // Whether the control shows its access key underlined now (the keyboard cues are not hidden).
