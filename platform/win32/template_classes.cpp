@@ -8,7 +8,9 @@
 
 #include <climits>
 #include <cstdlib>
+#include <map>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 namespace platform {
@@ -57,6 +59,8 @@ std::optional<LRESULT> paintedOurselves(HWND window, UINT message, WPARAM wParam
 // font or focus changes: after such a message the control is painted again in our style.
 void redrawAfter(HWND window, UINT message)
 {
+    if (!IsWindowVisible(window))
+        return;   // painted in full when it is shown
     switch (message) {
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
@@ -235,8 +239,15 @@ HFONT createPushButtonFont(HDC dc, LOGFONTW text, int standardWidth, int unit,
         sized.lfHeight = text.lfHeight < 0 ? -size : size;
         return sized;
     };
+    // A label's width at a size of a face is measured once: making a font for every candidate size took
+    // a good part of a dialog's opening.
+    static std::map<std::tuple<std::wstring, LONG, LONG, std::string>, int> measured;
     const int size = common::pushButtonTextSize(textSize, all, spare, [&](int candidate, std::string_view label) {
         const LOGFONTW sized = withHeight(candidate);
+        const auto key = std::make_tuple(std::wstring(sized.lfFaceName), sized.lfHeight, sized.lfWeight, std::string(label));
+        const auto found = measured.find(key);
+        if (found != measured.end())
+            return found->second;
         HFONT font = CreateFontIndirectW(&sized);
         if (!font)
             return INT_MAX;
@@ -246,6 +257,7 @@ HFONT createPushButtonFont(HDC dc, LOGFONTW text, int standardWidth, int unit,
         GetTextExtentPoint32W(dc, wideLabel.c_str(), static_cast<int>(wideLabel.size()), &need);
         SelectObject(dc, previous);
         DeleteObject(font);
+        measured.emplace(key, static_cast<int>(need.cx));
         return static_cast<int>(need.cx);
     });
     const LOGFONTW chosen = withHeight(size);
