@@ -1,18 +1,21 @@
 // The dialogs as the Win32 backend paints them, read back pixel by pixel: every text's ink inside its
 // control, the focus mark around the text it marks, the library's face behind everything, frames whose
-// dark and light edges both show on it, and no control left unpainted. Run at 96, 120 and 144 dpi by
+// dark and light edges both show on it, no control left unpainted, the marks of a checked box and a
+// chosen radio button; and the frames as a screen reader meets them. Run at 96, 120 and 144 dpi by
 // scripts/test-windows.sh.
 #include "platform/win32/win32_api.h"
 
 #include "platform/common/look.h"
 #include "platform/recording_dialog.h"
 #include "platform/test_seam.h"
+#include "resources/resource_ids.h"
 
 #include <gtest/gtest.h>
 
 #include <oleacc.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -303,6 +306,77 @@ TEST(Win32Look, FramesAreGroupsNamedByTheirHeadingForAScreenReader)
         seam::reset();
         EXPECT_EQ(names, row.headings);
         EXPECT_EQ(roles, std::vector<std::string>(row.headings.size(), "grouping"));
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The dark pixels in the middle quarter of a check box's or radio button's mark, where the check mark
+// and the chosen diamond pass and the mark's own edges do not.
+int darkInsideMark(HWND control)
+{
+    HDC dc = GetDC(control);
+    HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+    RECT mark = platform::markLayout(control, dc).mark;
+    SelectObject(dc, previous);
+    ReleaseDC(control, dc);
+    const int rim = (mark.right - mark.left) * 3 / 8;
+    InflateRect(&mark, -rim, -rim);
+    const Picture picture = printedWithRoom(control, 0);
+    int dark = 0;
+    for (int y = mark.top; y < mark.bottom; ++y)
+        for (int x = mark.left; x < mark.right; ++x)
+            dark += picture.at(x, y) == look::text.rgb();
+    return dark;
+}
+
+// Clicked, a check box shows its check mark and a radio button its dark diamond inside the mark; the
+// radio button of its group chosen before shows it no more.
+TEST(Win32Look, ACheckedBoxAndAChosenRadioShowTheirMarks)
+{
+    struct Row {
+        const char *dialog;
+        int clicked;
+        int before;   // a radio button of the group chosen first, which loses its mark; 0 for none
+    };
+    const Row rows[] = {
+        {"FIREARMFEATURES", IDC_FIREARM_TOP, 0},
+        {"FIREARMFEATURES", IDC_FIREARM_STEEL, IDC_FIREARM_COMPOSITE},
+        {"FIREARMFEATURES", IDC_FIREARM_CERAMIC, IDC_FIREARM_STEEL},
+        {"CALHP", IDC_CALIBER_3, 0},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(std::string(row.dialog) + " " + std::to_string(row.clicked));
+        int clickedBefore = -1, clickedAfter = -1, otherBefore = -1, otherAfter = -1;
+        seam::reset();
+        seam::expectDialog(row.dialog, [&](seam::DialogDriver &driver) {
+            HWND dialog = platform::hwnd(driver.dialog);
+            HWND clicked = GetDlgItem(dialog, row.clicked), other = row.before ? GetDlgItem(dialog, row.before) : nullptr;
+            if (other) {
+                driver.click(row.before);
+                otherBefore = darkInsideMark(other);
+            }
+            clickedBefore = darkInsideMark(clicked);
+            driver.click(row.clicked);
+            clickedAfter = darkInsideMark(clicked);
+            if (other)
+                otherAfter = darkInsideMark(other);
+            const std::filesystem::path folder = std::filesystem::path(VARNHOLT_BINARY_DIR) / "dialogs-chosen";
+            std::filesystem::create_directories(folder);
+            driver.saveImage((folder / (std::string(row.dialog) + "-" + std::to_string(row.clicked) + ".png")).string());
+            driver.pressEscape();
+        });
+        DialogBox(row.dialog, nullptr, recording::endOnOkOrCancel);
+        EXPECT_TRUE(seam::unexpectedDialogs().empty());
+        seam::reset();
+        EXPECT_EQ(clickedBefore, 0);
+        EXPECT_GT(clickedAfter, 0);
+        if (row.before) {
+            EXPECT_GT(otherBefore, 0);
+            EXPECT_EQ(otherAfter, 0);
+        }
     }
 }
 
