@@ -1,7 +1,7 @@
 // The custom-control classes the dialog templates name and no Windows has: "bordlg" (the standard dialog
 // class under our name), "BorBtn", "BorRadio" and "BorCheck" (buttons that keep their BS_ styles, so the
-// dialog manager's automatic radio buttons and default button stay its own), "BorStatic" and the painted
-// frames and lines of "BorShade".
+// dialog manager's automatic radio buttons and default button stay its own), "BorStatic" and the frames
+// and lines of "BorShade"; all of them painted by paintLook in the control library's style.
 #include "platform/win32/win32_api.h"
 
 #include "resources/win_styles.h"

@@ -3,14 +3,16 @@
 // its test seam share. Included by platform/win32/*.cpp only; nothing above platform/ sees it.
 //
 // What the Win32 backend builds itself: the custom-control classes the templates name ("bordlg",
-// "BorBtn", "BorRadio", "BorCheck", "BorStatic", the painted frames and lines of "BorShade"), the dialog
-// font added to every template, the name of a dialog without a caption, the third check state on any
-// check box, GetWindowText's code page 1252 view, and the UTF-8 edge of the layer. The rules the Qt
-// backend applies alike come from platform/common/.
+// "BorBtn", "BorRadio", "BorCheck", "BorStatic", the painted frames and lines of "BorShade"), painted in
+// the control library's style of platform/common/look.h (look_paint.cpp), the frames' accessible group
+// objects, the dialog font added to every template, the name of a dialog without a caption, the third
+// check state on any check box, GetWindowText's code page 1252 view, and the UTF-8 edge of the layer.
+// The rules the Qt backend applies alike come from platform/common/.
 // The arrow keys on its buttons and the first focus follow the dialog-manager rules of platform/common/.
 // What it leaves to the system: the rest of the dialog manager (DialogBoxIndirectParamW with Tab, Enter,
-// Esc, the radio groups' checks and the default button), window classes, the message queue, drawing, message boxes, the
-// accessibility of the standard controls, starting programs (CreateProcessW, ShellExecuteW).
+// Esc, the radio groups' checks and the default button), window classes, the message queue, the edits,
+// the main window's drawing, message boxes, the accessibility of the standard controls, starting
+// programs (CreateProcessW, ShellExecuteW).
 #pragma once
 
 // The layer's declarations come first: <windows.h> defines its constants (WM_COMMAND, BM_GETCHECK, ...)
