@@ -58,9 +58,10 @@ status=0
 run_tests "${LC_ALL:-${LANG:-C.UTF-8}}" "$@" || status=1
 # The code page 1252 view of window texts once more on a system whose ANSI code page is another (932).
 run_tests ja_JP.UTF-8 --gtest_filter='*WindowTextIsCodePage1252*' || status=1
-# Every window whole on the screen: the placement tests on small and large screens, at 100 % and 150 %.
-for screen in 1024x768@144 800x600@144 1920x1080@96 800x600@96; do
+# Every window whole on the screen: the placement tests on small and large screens, at 100 %, 125 % and
+# 150 %, and the dialogs as drawn (every text inside its box) at each of these resolutions.
+for screen in 1024x768@144 800x600@144 1280x1024@120 1920x1080@96 800x600@96; do
   WINE_RUN_SCREEN="${screen%@*}" WINE_RUN_DPI="${screen#*@}" VARNHOLT_EXPECT_AREA="${screen%@*}" \
-    run_tests "${LC_ALL:-${LANG:-C.UTF-8}}" --gtest_filter='ScreenPlacement.*:ButtonFaces.*:DialogLook.EveryTemplateIsRenderedAndEveryTextFitsItsControl' || status=1
+    run_tests "${LC_ALL:-${LANG:-C.UTF-8}}" --gtest_filter='ScreenPlacement.*:ButtonFaces.*:DialogLook.EveryTemplateIsRenderedAndEveryTextFitsItsControl:Win32Look.*' || status=1
 done
 exit "$status"

@@ -72,11 +72,27 @@ int main()
             slowest = name;
         }
     }
-    // The floor under any dialog with a window per control, to read the goal line against.
+    // The floor under any dialog with a window per control, to read the goal lines against.
     int children = 0;
     const double bareMs = bareWindowsMs(slowest, runs, &children);
     std::printf("bare Win32 window with the %d child windows of %s created and destroyed %.2f ms (median of %d)\n",
                 children, slowest.c_str(), bareMs, runs);
+    // The feature dialog, the one with the most kinds of control, against its own bare windows.
+    const char *features = "FIREARMFEATURES";
+    const auto found = std::find(names.begin(), names.end(), features);
+    if (found != names.end()) {
+        std::vector<double> ms;
+        for (int i = 0; i < runs; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            DialogBox(features, nullptr, cancelAtOnce);
+            ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        }
+        int featureChildren = 0;
+        const double featuresMs = median(ms), featuresBareMs = bareWindowsMs(features, runs, &featureChildren);
+        const double ratio = featuresBareMs > 0 ? featuresMs / featuresBareMs : 0;
+        std::printf("goal: Windows open and close %s %.2f ms, %.2fx its %d bare child windows' %.2f ms (goal <= 1.2) %s\n",
+                    features, featuresMs, ratio, featureChildren, featuresBareMs, ratio > 0 && ratio <= 1.2 ? "ok" : "MISSED");
+    }
     std::printf("goal: Windows open and close the slowest dialog (%s) %.2f ms (goal <= 16.0) %s\n", slowest.c_str(),
                 slowestMs, slowestMs <= 16.0 ? "ok" : "MISSED");
     return 0;

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <map>
 #include <vector>
 
 namespace platform {
@@ -184,7 +185,7 @@ std::vector<DWORD> withDialogFont(const void *resource, DWORD size, WORD points)
 
 // The dialog font's base units at these points and this resolution, as the dialog manager measures them:
 // the average width of the 52 letters and the font's height.
-SIZE baseUnitsAt(WORD points, int dpi)
+SIZE measureBaseUnitsAt(WORD points, int dpi)
 {
     SIZE base{0, 0};
     HDC screen = GetDC(nullptr);
@@ -203,6 +204,21 @@ SIZE baseUnitsAt(WORD points, int dpi)
         DeleteObject(font);
     if (screen)
         ReleaseDC(nullptr, screen);
+    return base;
+}
+
+// The same, measured once for each size and resolution: making and measuring the font took a good part
+// of a dialog's opening.
+SIZE baseUnitsAt(WORD points, int dpi)
+{
+    static std::map<std::pair<WORD, int>, SIZE> measured;
+    const auto key = std::make_pair(points, dpi);
+    const auto found = measured.find(key);
+    if (found != measured.end())
+        return found->second;
+    const SIZE base = measureBaseUnitsAt(points, dpi);
+    if (base.cx > 0 && base.cy > 0)
+        measured.emplace(key, base);
     return base;
 }
 
@@ -379,6 +395,8 @@ INT_PTR CALLBACK dialogTrampoline(HWND window, UINT message, WPARAM wParam, LPAR
     RunningDialog *dialog = runningDialog(window);
     if (!dialog)
         return FALSE;
+    if (message == WM_CTLCOLORDLG)
+        return reinterpret_cast<INT_PTR>(faceBrush());   // the dialog's background is the library's face
     if (message == WM_DPICHANGED) {
         PostMessageW(window, refontMessage, 0, 0);
         return FALSE;   // the system scales the dialog and its layout font

@@ -1,13 +1,16 @@
 // The custom-control classes the dialog templates name and no Windows has: "bordlg" (the standard dialog
 // class under our name), "BorBtn", "BorRadio" and "BorCheck" (buttons that keep their BS_ styles, so the
-// dialog manager's automatic radio buttons and default button stay its own), "BorStatic" and the painted
-// frames and lines of "BorShade".
+// dialog manager's automatic radio buttons and default button stay its own), "BorStatic" and the frames
+// and lines of "BorShade"; all of them painted by paintLook in the control library's style.
 #include "platform/win32/win32_api.h"
 
 #include "resources/win_styles.h"
 
 #include <climits>
 #include <cstdlib>
+#include <map>
+#include <optional>
+#include <tuple>
 #include <vector>
 
 namespace platform {
@@ -28,6 +31,68 @@ bool plainArrow(WPARAM key)
     const bool arrow = key == VK_UP || key == VK_DOWN || key == VK_LEFT || key == VK_RIGHT;
     const auto held = [](int modifier) { return (GetKeyState(modifier) & 0x8000) != 0; };
     return arrow && !held(VK_SHIFT) && !held(VK_CONTROL) && !held(VK_MENU);
+}
+
+// The texts and buttons are painted by paintLook, in the control library's style, in place of the
+// system's drawing: the answer to a painting message, or nothing for any other message.
+std::optional<LRESULT> paintedOurselves(HWND window, UINT message, WPARAM wParam)
+{
+    switch (message) {
+    case WM_ERASEBKGND:
+        return 1;   // paintLook fills the whole control
+    case WM_PAINT: {
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(window, &paint);
+        paintLook(window, dc);
+        EndPaint(window, &paint);
+        return 0;
+    }
+    case WM_PRINTCLIENT:
+        paintLook(window, reinterpret_cast<HDC>(wParam));
+        return 0;
+    default:
+        return std::nullopt;
+    }
+}
+
+// The system's buttons and texts draw themselves at once, outside WM_PAINT, when their state, text,
+// font or focus changes: after such a message the control is painted again in our style.
+void redrawAfter(HWND window, UINT message)
+{
+    if (!IsWindowVisible(window))
+        return;   // painted in full when it is shown
+    switch (message) {
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+    case WM_ENABLE:
+    case WM_SETTEXT:
+    case WM_SETFONT:
+    case WM_UPDATEUISTATE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_LBUTTONUP:
+    case WM_MOUSEMOVE:
+    case WM_CAPTURECHANGED:
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+    case BM_SETCHECK:
+    case BM_SETSTATE:
+    case BM_SETSTYLE:
+    case BM_CLICK:
+        if (kindOf(window) == common::ControlKind::Static) {
+            // A text has no background of its own: the dialog's face under it is painted again too.
+            RECT area;
+            GetWindowRect(window, &area);
+            MapWindowPoints(nullptr, GetParent(window), reinterpret_cast<POINT *>(&area), 2);
+            RedrawWindow(GetParent(window), &area, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+        } else {
+            InvalidateRect(window, nullptr, FALSE);
+        }
+        break;
+    default:
+        break;
+    }
 }
 
 // What the three button classes share: each takes the style and, on the standard OK and Cancel
@@ -64,7 +129,11 @@ LRESULT buttonMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, c
     if (message == WM_NCDESTROY)
         if (auto *font = static_cast<HFONT>(RemovePropW(window, fittedFontProperty)))
             DeleteObject(font);
-    return CallWindowProcW(buttonProcedure, window, message, wParam, lParam);
+    if (const auto painted = paintedOurselves(window, message, wParam))
+        return *painted;
+    const LRESULT result = CallWindowProcW(buttonProcedure, window, message, wParam, lParam);
+    redrawAfter(window, message);
+    return result;
 }
 
 LRESULT CALLBACK pushButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -84,7 +153,11 @@ LRESULT CALLBACK checkBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM l
 
 LRESULT CALLBACK staticTextProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    return CallWindowProcW(staticProcedure, window, message, wParam, lParam);
+    if (const auto painted = paintedOurselves(window, message, wParam))
+        return *painted;
+    const LRESULT result = CallWindowProcW(staticProcedure, window, message, wParam, lParam);
+    redrawAfter(window, message);
+    return result;
 }
 
 // "BorShade": a recessed frame around a group of controls, or a thin recessed line. It lies behind the
@@ -101,27 +174,23 @@ LRESULT CALLBACK shadeProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         return HTTRANSPARENT;
     case WM_GETDLGCODE:
         return DLGC_STATIC;
+    case WM_GETOBJECT:
+        if (kindOf(window) == common::ControlKind::Frame)
+            if (const LRESULT object = frameObject(window, wParam, lParam))
+                return object;
+        break;
     case WM_ERASEBKGND:
         return 1;
     case WM_PAINT: {
         PAINTSTRUCT paint;
         HDC dc = BeginPaint(window, &paint);
-        RECT area;
-        GetClientRect(window, &area);
-        switch (GetWindowLongW(window, GWL_STYLE) & common::controlTypeMask) {
-        case SHADE_HLINE:
-            DrawEdge(dc, &area, EDGE_ETCHED, BF_TOP);
-            break;
-        case SHADE_VLINE:
-            DrawEdge(dc, &area, EDGE_ETCHED, BF_LEFT);
-            break;
-        default:
-            DrawEdge(dc, &area, BDR_SUNKENOUTER, BF_RECT);
-            break;
-        }
+        paintLook(window, dc);
         EndPaint(window, &paint);
         return 0;
     }
+    case WM_PRINTCLIENT:
+        paintLook(window, reinterpret_cast<HDC>(wParam));
+        return 0;
     default:
         break;
     }
@@ -170,8 +239,15 @@ HFONT createPushButtonFont(HDC dc, LOGFONTW text, int standardWidth, int unit,
         sized.lfHeight = text.lfHeight < 0 ? -size : size;
         return sized;
     };
+    // A label's width at a size of a face is measured once: making a font for every candidate size took
+    // a good part of a dialog's opening.
+    static std::map<std::tuple<std::wstring, LONG, LONG, std::string>, int> measured;
     const int size = common::pushButtonTextSize(textSize, all, spare, [&](int candidate, std::string_view label) {
         const LOGFONTW sized = withHeight(candidate);
+        const auto key = std::make_tuple(std::wstring(sized.lfFaceName), sized.lfHeight, sized.lfWeight, std::string(label));
+        const auto found = measured.find(key);
+        if (found != measured.end())
+            return found->second;
         HFONT font = CreateFontIndirectW(&sized);
         if (!font)
             return INT_MAX;
@@ -181,6 +257,7 @@ HFONT createPushButtonFont(HDC dc, LOGFONTW text, int standardWidth, int unit,
         GetTextExtentPoint32W(dc, wideLabel.c_str(), static_cast<int>(wideLabel.size()), &need);
         SelectObject(dc, previous);
         DeleteObject(font);
+        measured.emplace(key, static_cast<int>(need.cx));
         return static_cast<int>(need.cx);
     });
     const LOGFONTW chosen = withHeight(size);

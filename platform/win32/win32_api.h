@@ -3,14 +3,16 @@
 // its test seam share. Included by platform/win32/*.cpp only; nothing above platform/ sees it.
 //
 // What the Win32 backend builds itself: the custom-control classes the templates name ("bordlg",
-// "BorBtn", "BorRadio", "BorCheck", "BorStatic", the painted frames and lines of "BorShade"), the dialog
-// font added to every template, the name of a dialog without a caption, the third check state on any
-// check box, GetWindowText's code page 1252 view, and the UTF-8 edge of the layer. The rules the Qt
-// backend applies alike come from platform/common/.
+// "BorBtn", "BorRadio", "BorCheck", "BorStatic", the painted frames and lines of "BorShade"), painted in
+// the control library's style of platform/common/look.h (look_paint.cpp), the frames' accessible group
+// objects, the dialog font added to every template, the name of a dialog without a caption, the third
+// check state on any check box, GetWindowText's code page 1252 view, and the UTF-8 edge of the layer.
+// The rules the Qt backend applies alike come from platform/common/.
 // The arrow keys on its buttons and the first focus follow the dialog-manager rules of platform/common/.
 // What it leaves to the system: the rest of the dialog manager (DialogBoxIndirectParamW with Tab, Enter,
-// Esc, the radio groups' checks and the default button), window classes, the message queue, drawing, message boxes, the
-// accessibility of the standard controls, starting programs (CreateProcessW, ShellExecuteW).
+// Esc, the radio groups' checks and the default button), window classes, the message queue, the edits,
+// the main window's drawing, message boxes, the accessibility of the standard controls, starting
+// programs (CreateProcessW, ShellExecuteW).
 #pragma once
 
 // The layer's declarations come first: <windows.h> defines its constants (WM_COMMAND, BM_GETCHECK, ...)
@@ -108,6 +110,47 @@ inline constexpr WORD dialogTextPoints = 9;
 // a line a pixel short, cuts off its last word.
 inline constexpr int messageTextUnits = 168;
 std::string messageInLines(const std::string &text, HWND owner);
+
+// ---- the control library's style (look_paint.cpp) ------------------------------------------------------------
+
+// Paints one of the templates' controls (a text, a check box, a radio button, a push button, a frame or
+// a line) into dc in the control library's style, its client area at the device context's origin. Texts
+// are drawn without clipping, so that a picture of the control taken on a larger bitmap shows a text
+// that runs past its box.
+void paintLook(HWND control, HDC dc);
+
+// The brush of the dialogs' face (common::look::face), kept for the program's life.
+HBRUSH faceBrush();
+
+// A static text's lines as it draws them: broken between words within its width, as the control's font
+// (selected into dc) measures them.
+std::vector<std::wstring> staticTextLines(HWND control, HDC dc);
+
+// Where a check box or radio button draws its mark, its text and its focus mark, in its client area, with
+// its font selected into dc.
+struct MarkLayout {
+    RECT mark{};
+    RECT text{};
+    RECT focus{};
+};
+MarkLayout markLayout(HWND control, HDC dc);
+
+// Where a push button draws its picture (empty where it has none, or no room for one), its text and its
+// focus mark, with its font selected into dc.
+struct ButtonLayout {
+    RECT picture{};
+    RECT text{};
+    RECT focus{};
+};
+ButtonLayout buttonLayout(HWND control, HDC dc, bool pressed);
+
+// A frame's heading for a screen reader: the text heading the outermost group the frame holds, as
+// common::controlGroups finds the groups of its dialog's template; "" when it holds none.
+std::wstring frameHeading(HWND frame);
+
+// The answer to a frame's WM_GETOBJECT: for its client area an accessible object of the grouping role
+// named by frameHeading (frame_accessible.cpp); 0, the system's own answer, otherwise.
+LRESULT frameObject(HWND frame, WPARAM wParam, LPARAM lParam);
 
 // The kind of a control window by its class and style, by the rule every backend shares.
 common::ControlKind kindOf(HWND control);
