@@ -235,11 +235,22 @@ void buildAccessibleGroups(TemplateDialog &dialog, const std::vector<common::Con
         }
         containers.push_back(container);
     }
-    for (QWidget *container : containers) {
+    fitAccessibleGroups(dialog);
+}
+
+void fitAccessibleGroups(TemplateDialog &dialog)
+{
+    // A container paints its controls only inside its mask: once the controls have moved (the dialog
+    // drawn in a smaller font), the mask follows them, or they would be drawn cut where they no longer
+    // lie inside their old places.
+    for (QWidget *container : dialog.findChildren<QWidget *>()) {
+        if (!container->property(groupProperty).toBool())
+            continue;
+        container->setGeometry(QRect(QPoint(0, 0), dialog.size()));
         QRegion area;
         for (QWidget *control : container->findChildren<QWidget *>())
             if (!control->property(groupProperty).toBool())
-                area += control->geometry();
+                area += control->geometry();   // a nested container lies at (0, 0) of this one
         container->setMask(area);
     }
 }

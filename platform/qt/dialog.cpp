@@ -248,14 +248,19 @@ void TemplateDialog::changeFont(const QFont &font)
 {
     setFont(font);
     const QSize base = baseUnits(font);
-    setFixedSize(dialogUnitsToPixels(0, 0, template_.width, template_.height, base).size());
+    const QSize client = dialogUnitsToPixels(0, 0, template_.width, template_.height, base).size();
+    setFixedSize(client + QSize(0, clientTop()));
+    if (captionBar_)
+        captionBar_->setGeometry(0, 0, client.width(), captionBar_->height());
     for (std::size_t i = 0; i < controls_.size(); ++i) {
         const ControlTemplate &control = template_.controls[i];
         QWidget *widget = controls_[i].second;
         if (qobject_cast<QPushButton *>(widget))
             widget->setFont(QFont());   // the dialog's again, until the labels are fitted anew
-        widget->setGeometry(dialogUnitsToPixels(control.x, control.y, control.width, control.height, base));
+        widget->setGeometry(
+            dialogUnitsToPixels(control.x, control.y, control.width, control.height, base).translated(0, clientTop()));
     }
+    fitAccessibleGroups(*this);
     // The base units round to whole pixels, which at a smaller font can leave a text less room than at
     // the dialog's own: the texts then take the largest smaller size of the font at which each fits.
     auto textsFit = [this] {

@@ -157,6 +157,8 @@ void markShade(QWidget *frameOrLine);
 // Puts the dialog's controls into one container per group of common::controlGroups, each an accessible
 // object of the grouping role named by its heading; the controls keep their places on the dialog.
 void buildAccessibleGroups(TemplateDialog &dialog, const std::vector<common::Control> &controls);
+// Lays the group containers over the dialog and its controls again, after they have moved or been resized.
+void fitAccessibleGroups(TemplateDialog &dialog);
 
 // Runs a dialog from a template as DialogBox does with a template of the script.
 int runDialog(const DialogTemplate &dialogTemplate, Handle owner, DialogProc procedure);
