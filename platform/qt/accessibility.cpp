@@ -250,7 +250,9 @@ void fitAccessibleGroups(TemplateDialog &dialog)
         QRegion area;
         for (QWidget *control : container->findChildren<QWidget *>())
             if (!control->property(groupProperty).toBool())
-                area += control->geometry();   // a nested container lies at (0, 0) of this one
+                // A nested container lies at (0, 0) of this one. One pixel more on every side: at a
+                // fractional scale a control's edge falls inside a screen pixel the mask would leave out.
+                area += control->geometry().adjusted(-1, -1, 1, 1);
         container->setMask(area);
     }
 }

@@ -5,6 +5,7 @@
 #include "platform/common/call_checks.h"
 #include "platform/common/title_bar.h"
 #include "platform/qt/caption_bar.h"
+#include "platform/qt/look_style.h"
 #include "platform/common/screen_fit.h"
 #include "resources/win_styles.h"
 
@@ -28,7 +29,6 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QStyle>
-#include <QStyleOptionButton>
 #include <QTimer>
 #include <QWindow>
 #include <qdrawutil.h>
@@ -105,29 +105,6 @@ public:
 
 protected:
     bool hitButton(const QPoint &position) const override { return rect().contains(position); }
-};
-
-// A push button that shows the keyboard focus as the classic one does: a dotted rectangle inside its
-// face, drawn over whatever the style draws (which marks a default button and a focused one alike).
-class TemplatePushButton : public QPushButton {
-public:
-    using QPushButton::QPushButton;
-
-protected:
-    void paintEvent(QPaintEvent *event) override
-    {
-        QPushButton::paintEvent(event);
-        if (!hasFocus())
-            return;
-        QStyleOptionButton option;
-        initStyleOption(&option);
-        const QRect mark = style()->subElementRect(QStyle::SE_PushButtonFocusRect, &option, this);
-        QPainter painter(this);
-        QPen pen(palette().color(QPalette::ButtonText), 0);
-        pen.setDashPattern({1.0, 1.0});
-        painter.setPen(pen);
-        painter.drawRect(mark.adjusted(0, 0, -1, -1));
-    }
 };
 
 // The push buttons of a dialog draw their labels in the one push-button font (pushButtonFont), which
@@ -230,6 +207,8 @@ QSize TemplateDialog::setUpWindow(const std::vector<common::Control> &controls)
             font.setPointSize(template_.fontSize);
     }
     setFont(font);
+    setStyle(dialogStyle());
+    setPalette(dialogPalette());
     const QSize base = baseUnits(font);
 
     // A dialog without a caption bar is still named, by its first text, for screen readers.
@@ -361,7 +340,8 @@ void TemplateDialog::buildControl(const ControlTemplate &control, QSize base)
         // The standard OK and Cancel buttons carry their own labels, whatever the template says.
         const char *face = common::standardFace(control.className, control.style, control.id);
         const QString label = face ? QString::fromUtf8(face) : text;
-        auto *button = new TemplatePushButton(label, this);
+        auto *button = new QPushButton(label, this);
+        setButtonPicture(button, control.id);
         button->setAutoDefault(true);
         button->setDefault(kind == ControlKind::DefaultPushButton);
         button->setAccessibleName(withoutAccessKeys(label));
@@ -426,6 +406,7 @@ void TemplateDialog::buildControl(const ControlTemplate &control, QSize base)
     }
     }
 
+    widget->setStyle(dialogStyle());
     const bool interactive = qobject_cast<QAbstractButton *>(widget) || qobject_cast<QLineEdit *>(widget);
     widget->setFocusPolicy(!interactive ? Qt::NoFocus : tabStop ? Qt::StrongFocus : Qt::ClickFocus);
     if (control.style & WS_DISABLED)
