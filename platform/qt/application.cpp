@@ -9,7 +9,6 @@
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
-#include <QStyle>
 #include <QtMath>
 
 #include <cstdio>
@@ -69,23 +68,6 @@ QFont dialogFont()
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(14);
     font.setStyleHint(QFont::SansSerif);
-    return font;
-}
-
-QFont pushButtonFont(const QFont &dialogFont, const std::vector<common::ButtonFace> &faces)
-{
-    ensureApplication();
-    const QSize base = baseUnits(dialogFont);
-    std::vector<common::ButtonFace> all = common::standardButtonFaces(mulDiv(common::standardButtonWidth, base.width(), 4));
-    all.insert(all.end(), faces.begin(), faces.end());
-    const int spare = QApplication::style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + (base.width() + 3) / 4;
-    QFont font = dialogFont;
-    font.setPixelSize(common::pushButtonTextSize(
-        QFontInfo(dialogFont).pixelSize(), all, spare, [&dialogFont](int size, std::string_view label) {
-            QFont candidate = dialogFont;
-            candidate.setPixelSize(size);
-            return QFontMetrics(candidate).horizontalAdvance(QString::fromUtf8(label.data(), static_cast<qsizetype>(label.size())));
-        }));
     return font;
 }
 

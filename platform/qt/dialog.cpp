@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QIcon>
 #include <QKeyEvent>
@@ -107,22 +108,34 @@ protected:
     bool hitButton(const QPoint &position) const override { return rect().contains(position); }
 };
 
-// The push buttons of a dialog draw their labels in the one push-button font (pushButtonFont), which
-// also holds their own labels.
-void fitPushButtonLabels(TemplateDialog &dialog)
+// Each push button draws its label in the font of the dialog's texts (textFont) where its face has room
+// for it (the bevel and one horizontal dialog unit free on each side); only a label that does not fit its
+// own button steps down, for that button alone (pushButtonTextSize with its one face).
+void fitPushButtonLabels(TemplateDialog &dialog, const QFont &textFont)
 {
-    std::vector<QPushButton *> buttons;
-    std::vector<common::ButtonFace> faces;
-    for (const auto &[id, control] : dialog.controls())
-        if (auto *button = qobject_cast<QPushButton *>(control)) {
-            buttons.push_back(button);
-            faces.push_back(common::ButtonFace{button->width(), button->text().toStdString()});
+    const QFont dialogFont = textFont;
+    const int spare = 4 + (baseUnits(dialogFont).width() + 3) / 4;   // outline, default border, bevel
+    const int preferred = QFontInfo(dialogFont).pixelSize();
+    for (const auto &[id, control] : dialog.controls()) {
+        auto *button = qobject_cast<QPushButton *>(control);
+        if (!button)
+            continue;
+        const int size = common::pushButtonTextSize(
+            preferred, {common::ButtonFace{button->width(), button->text().toStdString()}}, spare,
+            [&dialogFont](int pixels, std::string_view label) {
+                QFont candidate = dialogFont;
+                candidate.setPixelSize(pixels);
+                return QFontMetrics(candidate).horizontalAdvance(
+                    QString::fromUtf8(label.data(), static_cast<qsizetype>(label.size())));
+            });
+        if (size == preferred && textFont == dialog.font()) {
+            button->setFont(QFont());   // the dialog's
+        } else {
+            QFont font = dialogFont;
+            font.setPixelSize(size);
+            button->setFont(font);
         }
-    if (buttons.empty())
-        return;
-    const QFont font = pushButtonFont(dialog.font(), faces);
-    for (QPushButton *button : buttons)
-        button->setFont(font);
+    }
 }
 
 // A dialog larger than the available area of its screen is drawn in a smaller font of the same family,
@@ -254,14 +267,15 @@ void TemplateDialog::changeFont(const QFont &font)
         }
         return true;
     };
-    for (QFont text = font; text.pixelSize() > 6; text.setPixelSize(text.pixelSize() - 1)) {
+    QFont text = font;
+    for (; text.pixelSize() > 6; text.setPixelSize(text.pixelSize() - 1)) {
         for (const auto &[id, widget] : controls_)
             if (!qobject_cast<QPushButton *>(widget))
                 widget->setFont(text == font ? QFont() : text);
         if (textsFit())
             break;
     }
-    fitPushButtonLabels(*this);
+    fitPushButtonLabels(*this, text);   // the buttons' labels no larger than the texts around them
 }
 
 void TemplateDialog::buildControls(QSize base)
@@ -629,7 +643,7 @@ int runDialog(const DialogTemplate &dialogTemplate, Handle owner, DialogProc pro
     // A top-level window of its own, tied to the owner as its transient parent: disabling the owner
     // then leaves the dialog usable.
     TemplateDialog dialog(dialogTemplate, procedure);
-    fitPushButtonLabels(dialog);
+    fitPushButtonLabels(dialog, dialog.font());
     // Until the dialog is shown, its frame is taken to be its owner's (the caption bar of the same window
     // manager); without an owner or a caption, none.
     const bool captioned = !(dialog.windowFlags() & Qt::FramelessWindowHint);
@@ -786,8 +800,8 @@ int MessageBox(Handle owner, const char *text, const char *caption, unsigned typ
     QMessageBox box(icon, QString::fromUtf8(title.c_str()), QString::fromUtf8(body.c_str()), QMessageBox::Ok,
                     ownerWindow);
     // The style's icons on standard buttons (a green arrow on OK) are on no button of the dialogs, and the
-    // labels are drawn in the dialogs' push-button font.
-    const QFont buttonFont = platform::pushButtonFont(platform::dialogFont());
+    // labels are drawn in the dialogs' font.
+    const QFont buttonFont = platform::dialogFont();
     for (QAbstractButton *button : box.buttons()) {
         button->setIcon(QIcon());
         button->setFont(buttonFont);

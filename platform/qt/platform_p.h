@@ -8,7 +8,8 @@
 // platform/common/dialog_manager.h; dialog units on a fixed dialog font; the main window's class, menu
 // and icon from the script; the message queue (posted messages, WM_QUIT) over Qt's event loop. The rules
 // the Win32 backend applies alike come from platform/common/.
-// What it leaves to Qt and the system: drawing the controls (the Qt style), the window manager's frames
+// The dialogs' look is drawn by one proxy style from platform/common/look.h (look_style.h).
+// What it leaves to Qt and the system: the main window's look (the Qt style), the window manager's frames
 // and close box, the accessibility bridge (AT-SPI) over the tree accessibility.cpp gives it, the
 // clipboard, message boxes (QMessageBox), starting programs.
 #pragma once
@@ -57,12 +58,6 @@ inline Handle handle(QWidget *widget) { return reinterpret_cast<Handle>(widget);
 // The font of every dialog: fixed, so that the dialog units and thus the fixed template sizes give the
 // same pixels on every machine, and large enough that every text of the script fits its control.
 QFont dialogFont();
-
-// The font every push button draws its label in, in the dialogs of that font and in the message boxes
-// (with dialogFont()): the dialog's, at the one size common::pushButtonTextSize gives for the standard
-// faces and the faces given here (a dialog's own buttons), the bevel and one horizontal dialog unit free
-// on each side.
-QFont pushButtonFont(const QFont &dialogFont, const std::vector<common::ButtonFace> &faces = {});
 
 // The classic base units of a font: x = average width of "A".."Z" "a".."z" (rounded), y = its height.
 // Measured once per font.
