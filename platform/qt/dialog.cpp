@@ -616,6 +616,29 @@ void TemplateDialog::paintEvent(QPaintEvent *event)
     }
 }
 
+void TemplateDialog::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    // A modal dialog is never minimised. Its title bar offers no minimise box and its hints allow none,
+    // but a window manager may minimise it all the same (openbox does, with the owner: the whole program
+    // would be gone, with no window left to bring it back); it comes back at once, over its owner.
+    if (event->type() != QEvent::WindowStateChange || !(windowState() & Qt::WindowMinimized) || ended_)
+        return;
+    QTimer::singleShot(0, this, [this] {
+        if (ended_ || !(windowState() & Qt::WindowMinimized))
+            return;
+        if (QWindow *window = windowHandle(); window && window->transientParent()) {
+            QWindow *owner = window->transientParent();
+            owner->setWindowStates(owner->windowStates() & ~Qt::WindowMinimized);
+            owner->show();
+        }
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+        show();
+        raise();
+        activateWindow();
+    });
+}
+
 TemplateDialog *templateDialog(Handle handle)
 {
     QWidget *w = widget(handle);
