@@ -651,11 +651,18 @@ TemplateDialog *templateDialog(Handle handle)
 
 // Once a modal dialog or box has ended, the keyboard goes back to its owner; without a window manager
 // nothing else would give the owner the input focus again.
+// A window with no control of its own to take the keyboard (the main window) takes it itself, so that a
+// screen reader names the window by its title, not an unnamed client area or nothing.
 static void giveBackFocus(QWidget *ownerWidget)
 {
     if (ownerWidget && ownerWidget->isVisible()) {
         ownerWidget->raise();
         ownerWidget->activateWindow();
+        if (!ownerWidget->focusWidget() || ownerWidget->focusWidget() == ownerWidget) {
+            if (ownerWidget->focusPolicy() == Qt::NoFocus)
+                ownerWidget->setFocusPolicy(Qt::ClickFocus);
+            ownerWidget->setFocus(Qt::ActiveWindowFocusReason);
+        }
     }
 }
 
