@@ -184,11 +184,17 @@ TemplateDialog::TemplateDialog(const DialogTemplate &dialogTemplate, DialogProc 
     installAccessibility();
     const std::vector<common::Control> controls = commonControls(template_);
     const QSize base = setUpWindow(controls);
-    buildControls(base);
+    // The group containers first, so that each control is made in its own at once: moving a made
+    // control into another parent costs as much as making it.
+    AccessibleGroups groups = buildAccessibleGroups(*this, controls);
+    groupContainers_ = std::move(groups.containers);
+    buildControls(base, groups.parents);
     watchButtons();
     stackFramesBehind();
     labelEdits(controls);
-    buildAccessibleGroups(*this, controls);
+    for (QWidget *container : groupContainers_)
+        container->raise();   // over the controls outside every group; its mask lets through what is not its own
+    fitAccessibleGroups(*this);
 }
 
 QSize TemplateDialog::setUpWindow(const std::vector<common::Control> &controls)
@@ -278,14 +284,14 @@ void TemplateDialog::changeFont(const QFont &font)
     fitPushButtonLabels(*this, text);   // the buttons' labels no larger than the texts around them
 }
 
-void TemplateDialog::buildControls(QSize base)
+void TemplateDialog::buildControls(QSize base, const std::vector<QWidget *> &parents)
 {
     QButtonGroup *radioGroup = nullptr;
     for (std::size_t i = 0; i < template_.controls.size(); ++i) {
         const ControlTemplate &control = template_.controls[i];
         if (i == 0 || (control.style & WS_GROUP))
             radioGroup = nullptr;   // a new group range opens here
-        buildControl(control, base);
+        buildControl(control, base, i < parents.size() && parents[i] ? parents[i] : this);
         if (kindOf(control) == ControlKind::RadioButton) {
             auto *radio = static_cast<QRadioButton *>(controls_.back().second);
             if (!radioGroup) {
@@ -340,7 +346,7 @@ void TemplateDialog::labelEdits(const std::vector<common::Control> &controls)
     }
 }
 
-void TemplateDialog::buildControl(const ControlTemplate &control, QSize base)
+void TemplateDialog::buildControl(const ControlTemplate &control, QSize base, QWidget *parent)
 {
     const QString text = qText(control.text);
     const QString plain = withoutAccessKeys(text);
@@ -354,7 +360,7 @@ void TemplateDialog::buildControl(const ControlTemplate &control, QSize base)
         // The standard OK and Cancel buttons carry their own labels, whatever the template says.
         const char *face = common::standardFace(control.className, control.style, control.id);
         const QString label = face ? QString::fromUtf8(face) : text;
-        auto *button = new QPushButton(label, this);
+        auto *button = new QPushButton(label, parent);
         setButtonPicture(button, control.id);
         button->setAutoDefault(true);
         button->setDefault(kind == ControlKind::DefaultPushButton);
@@ -364,14 +370,14 @@ void TemplateDialog::buildControl(const ControlTemplate &control, QSize base)
     }
     case ControlKind::CheckBox:
     case ControlKind::ThreeStateCheckBox: {
-        auto *box = new TemplateCheckBox(text, this);
+        auto *box = new TemplateCheckBox(text, parent);
         box->setTristate(false);
         box->setAccessibleName(plain);
         widget = box;
         break;
     }
     case ControlKind::RadioButton: {
-        auto *radio = new TemplateRadioButton(text, this);
+        auto *radio = new TemplateRadioButton(text, parent);
         radio->setAccessibleName(plain);
         widget = radio;
         break;
@@ -379,7 +385,7 @@ void TemplateDialog::buildControl(const ControlTemplate &control, QSize base)
     case ControlKind::Static:
     case ControlKind::GroupBox:
     case ControlKind::Other: {
-        auto *label = new QLabel(plain, this);
+        auto *label = new QLabel(plain, parent);
         label->setTextFormat(Qt::PlainText);
         label->setWordWrap(true);
         label->setAlignment(staticAlignment(control.style));
@@ -390,7 +396,7 @@ void TemplateDialog::buildControl(const ControlTemplate &control, QSize base)
     case ControlKind::Frame:
     case ControlKind::HorizontalLine:
     case ControlKind::VerticalLine: {
-        auto *frame = new QFrame(this);
+        auto *frame = new QFrame(parent);
         frame->setFrameShape(kind == ControlKind::Frame ? QFrame::Panel
                              : kind == ControlKind::HorizontalLine ? QFrame::HLine : QFrame::VLine);
         frame->setFrameShadow(QFrame::Sunken);
@@ -399,7 +405,7 @@ void TemplateDialog::buildControl(const ControlTemplate &control, QSize base)
         break;
     }
     case ControlKind::Edit: {
-        auto *edit = new QLineEdit(this);
+        auto *edit = new QLineEdit(parent);
         edit->setFrame(true);
         edit->setMaxLength(INT_MAX);
         // As Windows' one-line EDIT: of a pasted (or dropped) text only what comes before its first line

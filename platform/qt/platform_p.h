@@ -98,6 +98,8 @@ public:
     // the template's client area starts below it.
     CaptionBar *captionBar() const { return captionBar_; }
     int clientTop() const { return captionBar_ ? captionBar_->height() : 0; }
+    // The containers of the groups a screen reader announces, in the order of common::controlGroups.
+    const std::vector<QWidget *> &groupContainers() const { return groupContainers_; }
     // Draws the dialog in another font: its size and every control's place follow the font's base units.
     void changeFont(const QFont &font);
 
@@ -122,11 +124,11 @@ private:
     // font's base units); the controls with their radio groups; the buttons' tab stops and keys; the
     // frames behind what they surround; the edits' labels.
     QSize setUpWindow(const std::vector<common::Control> &controls);
-    void buildControls(QSize base);
+    void buildControls(QSize base, const std::vector<QWidget *> &parents);
     void watchButtons();
     void stackFramesBehind();
     void labelEdits(const std::vector<common::Control> &controls);
-    void buildControl(const ControlTemplate &control, QSize base);
+    void buildControl(const ControlTemplate &control, QSize base, QWidget *parent);
     void command(int id);
     // Carries out the dialog manager's answer to a key pressed with the focus where it is now; false
     // when the key is the focused control's own.
@@ -140,6 +142,7 @@ private:
     std::vector<std::pair<int, QWidget *>> controls_;
     std::vector<std::uint32_t> styles_;   // by template index, with WS_TABSTOP as it stands now
     CaptionBar *captionBar_ = nullptr;
+    std::vector<QWidget *> groupContainers_;   // see buildAccessibleGroups
     bool ended_ = false;
     int endResult_ = 0;
 };
@@ -150,9 +153,15 @@ private:
 void installAccessibility();
 // Marks a "BorShade" frame or line, which a screen reader passes over as a separator.
 void markShade(QWidget *frameOrLine);
-// Puts the dialog's controls into one container per group of common::controlGroups, each an accessible
-// object of the grouping role named by its heading; the controls keep their places on the dialog.
-void buildAccessibleGroups(TemplateDialog &dialog, const std::vector<common::Control> &controls);
+// One container per group of common::controlGroups, each an accessible object of the grouping role named
+// by its heading and lying over the whole dialog, so that the controls made in it keep their places; and
+// for each control of the template the widget it is to be made in: its group's container, else nullptr
+// (the dialog itself).
+struct AccessibleGroups {
+    std::vector<QWidget *> containers;
+    std::vector<QWidget *> parents;
+};
+AccessibleGroups buildAccessibleGroups(TemplateDialog &dialog, const std::vector<common::Control> &controls);
 // Lays the group containers over the dialog and its controls again, after they have moved or been resized.
 void fitAccessibleGroups(TemplateDialog &dialog);
 

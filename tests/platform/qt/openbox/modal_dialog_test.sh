@@ -27,12 +27,19 @@ for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -
 pids+=($!)
 main=$(timeout 20 xdotool search --sync --onlyvisible --name '^Varnholt - ' | head -n 1)
 [ -n "$main" ] || { cat "$scratch/program.log"; echo "FAIL: no main window"; exit 1; }
-xdotool windowactivate --sync "$main" 2>/dev/null
-sleep 1
-xdotool key alt+w
-sleep 0.5
-xdotool key s
-dialog=$(timeout 20 xdotool search --sync --onlyvisible --name '^Schwere Pistole - Kaliber$' | head -n 1)
+# "Neue Waffe" > "Schwere Pistole"; on a busy machine a key may come before the menu is open, so the
+# menu is opened again (Esc first) until the dialog is there.
+dialog=
+for _ in 1 2 3 4; do
+    xdotool windowactivate --sync "$main" 2>/dev/null
+    sleep 1
+    xdotool key alt+w
+    sleep 1
+    xdotool key s
+    dialog=$(timeout 5 xdotool search --sync --onlyvisible --name '^Schwere Pistole - Kaliber$' | head -n 1)
+    [ -n "$dialog" ] && break
+    xdotool key Escape Escape
+done
 [ -n "$dialog" ] || { cat "$scratch/program.log"; echo "FAIL: no caliber dialog"; exit 1; }
 sleep 0.5
 
