@@ -23,6 +23,8 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 openbox >"$scratch/openbox.log" 2>&1 &
 pids+=($!)
 for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
+# openbox names itself before it is done starting; a window mapped in between may stay unmanaged.
+sleep 1
 (cd "$scratch" && QT_QPA_PLATFORM=xcb exec "$program") >"$scratch/program.log" 2>&1 &
 pids+=($!)
 main=$(timeout 20 xdotool search --sync --onlyvisible --name '^Varnholt - ' | head -n 1)
