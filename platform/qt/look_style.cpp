@@ -259,24 +259,27 @@ QStyle *dialogStyle()
 
 QPalette dialogPalette()
 {
-    QPalette palette = dialogStyle()->standardPalette();
-    const QColor faceColour = qColour(look::face);
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        const bool disabled = group == QPalette::Disabled;
-        const QColor textColour = qColour(disabled ? look::disabledText : look::text);
-        palette.setColor(group, QPalette::Window, faceColour);
-        palette.setColor(group, QPalette::Button, faceColour);
-        palette.setColor(group, QPalette::WindowText, textColour);
-        palette.setColor(group, QPalette::ButtonText, textColour);
-        palette.setColor(group, QPalette::Text, textColour);
-        palette.setColor(group, QPalette::Base, qColour(look::fieldFace));
-        palette.setColor(group, QPalette::Light, qColour(look::highlight));
-        palette.setColor(group, QPalette::Midlight, faceColour);
-        palette.setColor(group, QPalette::Mid, qColour(look::shadow));
-        palette.setColor(group, QPalette::Dark, qColour(look::shadow));
-        palette.setColor(group, QPalette::Shadow, qColour(look::outline));
-    }
-    return palette;
+    static const QPalette made = [] {
+        QPalette palette = dialogStyle()->standardPalette();
+        const QColor faceColour = qColour(look::face);
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+            const bool disabled = group == QPalette::Disabled;
+            const QColor textColour = qColour(disabled ? look::disabledText : look::text);
+            palette.setColor(group, QPalette::Window, faceColour);
+            palette.setColor(group, QPalette::Button, faceColour);
+            palette.setColor(group, QPalette::WindowText, textColour);
+            palette.setColor(group, QPalette::ButtonText, textColour);
+            palette.setColor(group, QPalette::Text, textColour);
+            palette.setColor(group, QPalette::Base, qColour(look::fieldFace));
+            palette.setColor(group, QPalette::Light, qColour(look::highlight));
+            palette.setColor(group, QPalette::Midlight, faceColour);
+            palette.setColor(group, QPalette::Mid, qColour(look::shadow));
+            palette.setColor(group, QPalette::Dark, qColour(look::shadow));
+            palette.setColor(group, QPalette::Shadow, qColour(look::outline));
+        }
+        return palette;
+    }();
+    return made;   // made once: every dialog is drawn in it
 }
 
 void setButtonPicture(QWidget *button, int id)
