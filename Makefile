@@ -2,9 +2,10 @@
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 # The dialogs are read through AT-SPI itself: its bus (at-spi2-core), a session bus of their own
-# (dbus-run-session) and the Python client.
+# (dbus-run-session) and the Python client; the modal dialogs' title bars under openbox, read with xprop
+# and xwininfo (x11-utils).
 TEST_PACKAGES = xvfb weston qt6-wayland binutils-mingw-w64-x86-64 desktop-file-utils appstream dpkg-dev file lintian \
-	man-db xdotool at-spi2-core dbus-daemon python3-pyatspi
+	man-db xdotool at-spi2-core dbus-daemon python3-pyatspi openbox x11-utils
 
 WINDOWS_PACKAGES = g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 googletest
 # Wine's own fonts and X extensions are only recommended by its packages; the dialogs need them.

@@ -4,6 +4,7 @@
 #include "resources/win_styles.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <optional>
 #include <tuple>
@@ -110,7 +111,7 @@ std::vector<ControlGroup> controlGroups(const std::vector<Control> &controls)
     };
     auto addGroup = [&](std::size_t heading, int parent, const std::vector<std::size_t> &members) {
         const int index = static_cast<int>(groups.size());
-        groups.push_back(ControlGroup{heading, parent, {}});
+        groups.push_back(ControlGroup{heading, parent, {}, {}});
         for (std::size_t i : members) {
             if (groupOf[i] >= 0) {   // taken out of the group it was in
                 auto &old = groups[static_cast<std::size_t>(groupOf[i])].members;
@@ -121,6 +122,23 @@ std::vector<ControlGroup> controlGroups(const std::vector<Control> &controls)
         std::vector<std::size_t> sorted = members;
         std::sort(sorted.begin(), sorted.end());
         groups.back().members = sorted;
+        // A heading goes on in the texts of the group that stand directly below it, at its left edge.
+        std::vector<std::size_t> &texts = groups.back().headingTexts;
+        texts = {heading};
+        for (bool found = true; found;) {
+            found = false;
+            const Control &last = controls[texts.back()];
+            for (std::size_t i : sorted) {
+                const Control &c = controls[i];
+                if (kinds[i] == ControlKind::Static && !c.text.empty() && std::abs(c.x - last.x) <= 1 &&
+                    std::abs(c.y - (last.y + last.height)) <= 1 &&
+                    std::find(texts.begin(), texts.end(), i) == texts.end()) {
+                    texts.push_back(i);
+                    found = true;
+                    break;
+                }
+            }
+        }
         return index;
     };
 
@@ -204,6 +222,23 @@ std::vector<ControlGroup> controlGroups(const std::vector<Control> &controls)
     }
 
     return groups;
+}
+
+std::string groupName(const std::vector<Control> &controls, const ControlGroup &group)
+{
+    std::string name;
+    const std::vector<std::size_t> texts = group.headingTexts.empty() ? std::vector<std::size_t>{group.heading} : group.headingTexts;
+    for (std::size_t i : texts) {
+        std::string text = withoutAccessKeys(controls[i].text);
+        const auto first = text.find_first_not_of(' ');
+        const auto last = text.find_last_not_of(' ');
+        if (first == std::string::npos)
+            continue;
+        if (!name.empty())
+            name += ' ';
+        name += text.substr(first, last - first + 1);
+    }
+    return name;
 }
 
 } // namespace platform::common

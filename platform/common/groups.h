@@ -7,6 +7,7 @@
 #include "platform/common/control_rules.h"
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 namespace platform::common {
@@ -17,6 +18,9 @@ struct ControlGroup {
     std::size_t heading = 0;
     int parent = -1;
     std::vector<std::size_t> members;
+    // The heading and the static texts that go on from it, each directly below the one before at the same
+    // left edge (a heading too long for one text), in reading order.
+    std::vector<std::size_t> headingTexts;
 };
 
 // The groups of a template's controls, every group after the group it lies in:
@@ -33,5 +37,8 @@ struct ControlGroup {
 //   its radio buttons, unless the text heads the part already.
 // Frames, lines and push buttons outside every part belong to no group.
 std::vector<ControlGroup> controlGroups(const std::vector<Control> &controls);
+
+// The name a screen reader gives the group: its heading's texts without access keys, joined by one blank.
+std::string groupName(const std::vector<Control> &controls, const ControlGroup &group);
 
 } // namespace platform::common

@@ -125,6 +125,48 @@ std::vector<Point> radioDot(Box b)
     return {{cx, cy - r}, {cx + r, cy}, {cx, cy + r}, {cx - r, cy}};
 }
 
+ButtonPicture standardPicture(int id)
+{
+    switch (id) {
+    case 1: case 6: return ButtonPicture::Check;    // OK, Ja
+    case 2: case 7: return ButtonPicture::Cross;    // Abbrechen, Nein
+    case 9: return ButtonPicture::Question;         // Hilfe
+    default: return ButtonPicture::None;
+    }
+}
+
+Colour pictureColour(ButtonPicture picture)
+{
+    switch (picture) {
+    case ButtonPicture::Check: return okPicture;
+    case ButtonPicture::Cross: return cancelPicture;
+    case ButtonPicture::Question: return helpPicture;
+    case ButtonPicture::None: break;
+    }
+    return text;
+}
+
+std::vector<std::vector<Point>> picturePaths(ButtonPicture picture, Box b)
+{
+    const double x = b.x, y = b.y, s = b.width;
+    auto at = [&](double px, double py) { return Point{x + s * px, y + s * py}; };
+    switch (picture) {
+    case ButtonPicture::Check:
+        return {{at(0.12, 0.55), at(0.40, 0.82), at(0.88, 0.18)}};
+    case ButtonPicture::Cross:
+        return {{at(0.18, 0.18), at(0.82, 0.82)}, {at(0.82, 0.18), at(0.18, 0.82)}};
+    case ButtonPicture::Question:
+        // The hook of the question mark, its stem, and the dot below.
+        return {{at(0.25, 0.30), at(0.35, 0.12), at(0.55, 0.08), at(0.72, 0.18), at(0.72, 0.35), at(0.50, 0.50),
+                 at(0.50, 0.66)},
+                {at(0.50, 0.86), at(0.50, 0.90)}};
+    case ButtonPicture::None: break;
+    }
+    return {};
+}
+
+double pictureStroke(Box b) { return std::max(1.5, b.width / 6.0); }
+
 Box focusBox(Box t) { return {t.x - 1, t.y - 1, t.width + 2, t.height + 2}; }
 
 } // namespace platform::common::look

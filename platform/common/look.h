@@ -78,6 +78,16 @@ std::vector<Point> checkMarkPath(Box box);
 std::vector<Point> radioDiamond(Box box);
 std::vector<Point> radioDot(Box box);
 
+// The picture a standard push button shows beside or above its text, by the button's id (the classic
+// IDOK 1, IDCANCEL 2, IDYES 6, IDNO 7, IDHELP 9): a check mark for OK and Ja, a cross for Abbrechen and
+// Nein, a question mark for Hilfe; None for every other button.
+enum class ButtonPicture { None, Check, Cross, Question };
+ButtonPicture standardPicture(int id);
+Colour pictureColour(ButtonPicture picture);
+// The picture inside a square box, as polylines drawn with a round pen of pictureStroke(box) pixels.
+std::vector<std::vector<Point>> picturePaths(ButtonPicture picture, Box box);
+double pictureStroke(Box box);
+
 // The focus mark: a dotted rectangle (every other pixel, text colour) around the text of a button, check
 // box or radio, one pixel outside the text's box.
 Box focusBox(Box textBox);

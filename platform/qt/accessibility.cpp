@@ -214,32 +214,41 @@ void installAccessibility()
 
 void markShade(QWidget *frameOrLine) { frameOrLine->setProperty(shadeProperty, true); }
 
-void buildAccessibleGroups(TemplateDialog &dialog, const std::vector<common::Control> &controls)
+AccessibleGroups buildAccessibleGroups(TemplateDialog &dialog, const std::vector<common::Control> &controls)
 {
     // Each group is a container over the whole dialog, so that its controls keep their places; it takes
-    // clicks only where its controls are, so that it hides nothing.
-    const std::vector<common::ControlGroup> groups = common::controlGroups(controls);
-    std::vector<QWidget *> containers;
-    for (const common::ControlGroup &group : groups) {
-        QWidget *parent = group.parent >= 0 ? containers[static_cast<std::size_t>(group.parent)] : &dialog;
+    // clicks only where its controls are (fitAccessibleGroups), so that it hides nothing.
+    AccessibleGroups made;
+    made.parents.assign(controls.size(), nullptr);
+    for (const common::ControlGroup &group : common::controlGroups(controls)) {
+        QWidget *parent = group.parent >= 0 ? made.containers[static_cast<std::size_t>(group.parent)] : &dialog;
         auto *container = new QWidget(parent);
         container->setProperty(groupProperty, true);
         container->setGeometry(QRect(QPoint(0, 0), dialog.size()));
         container->setFocusPolicy(Qt::NoFocus);
-        container->setAccessibleName(withoutAccessKeys(QString::fromStdString(controls[group.heading].text)));
-        for (std::size_t member : group.members) {
-            QWidget *control = dialog.controls()[member].second;
-            const bool hidden = control->isHidden();
-            control->setParent(container);
-            control->setVisible(!hidden);
-        }
-        containers.push_back(container);
+        container->setAccessibleName(QString::fromStdString(common::groupName(controls, group)));
+        for (std::size_t member : group.members)
+            made.parents[member] = container;
+        made.containers.push_back(container);
     }
+    return made;
+}
+
+void fitAccessibleGroups(TemplateDialog &dialog)
+{
+    // A container paints its controls only inside its mask: once the controls have moved (the dialog
+    // drawn in a smaller font), the mask follows them, or they would be drawn cut where they no longer
+    // lie inside their old places.
+    const std::vector<QWidget *> &containers = dialog.groupContainers();
+    for (QWidget *container : containers)
+        container->setGeometry(QRect(QPoint(0, 0), dialog.size()));
     for (QWidget *container : containers) {
         QRegion area;
-        for (QWidget *control : container->findChildren<QWidget *>())
-            if (!control->property(groupProperty).toBool())
-                area += control->geometry();
+        for (const auto &[id, control] : dialog.controls())
+            if (container->isAncestorOf(control))
+                // A nested container lies at (0, 0) of this one. One pixel more on every side: at a
+                // fractional scale a control's edge falls inside a screen pixel the mask would leave out.
+                area += control->geometry().adjusted(-1, -1, 1, 1);
         container->setMask(area);
     }
 }

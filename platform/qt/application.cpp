@@ -11,7 +11,6 @@
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
-#include <QStyle>
 #include <QtMath>
 
 #include <cstdio>
@@ -71,21 +70,6 @@ QFont dialogFont()
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(14);
     font.setStyleHint(QFont::SansSerif);
-    return font;
-}
-
-QFont pushButtonFont(const QFont &dialogFont, const std::vector<common::ButtonFace> &faces)
-{
-    ensureApplication();
-    QFont font = dialogFont;
-    font.setPixelSize(common::pushButtonLabelSize(
-        QFontInfo(dialogFont).pixelSize(), baseUnits(dialogFont).width(),
-        QApplication::style()->pixelMetric(QStyle::PM_DefaultFrameWidth), faces,
-        [&dialogFont](int size, std::string_view label) {
-            QFont candidate = dialogFont;
-            candidate.setPixelSize(size);
-            return QFontMetrics(candidate).horizontalAdvance(QString::fromUtf8(label.data(), static_cast<qsizetype>(label.size())));
-        }));
     return font;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/common/template_controls.h"
 #include "platform/common/title_bar.h"
 #include "platform/qt/caption_bar.h"
+#include "platform/qt/look_style.h"
 #include "platform/common/screen_fit.h"
 #include "resources/win_styles.h"
 
@@ -17,6 +18,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QIcon>
 #include <QKeyEvent>
@@ -101,45 +103,34 @@ protected:
     bool hitButton(const QPoint &position) const override { return rect().contains(position); }
 };
 
-// A push button that shows the keyboard focus as the classic one does: a dotted rectangle inside its
-// face, drawn over whatever the style draws (which marks a default button and a focused one alike).
-class TemplatePushButton : public QPushButton {
-public:
-    using QPushButton::QPushButton;
-
-protected:
-    void paintEvent(QPaintEvent *event) override
-    {
-        QPushButton::paintEvent(event);
-        if (!hasFocus())
-            return;
-        QStyleOptionButton option;
-        initStyleOption(&option);
-        const QRect mark = style()->subElementRect(QStyle::SE_PushButtonFocusRect, &option, this);
-        QPainter painter(this);
-        QPen pen(palette().color(QPalette::ButtonText), 0);
-        pen.setDashPattern({1.0, 1.0});
-        painter.setPen(pen);
-        painter.drawRect(mark.adjusted(0, 0, -1, -1));
-    }
-};
-
-// The push buttons of a dialog draw their labels in the one push-button font (pushButtonFont), which
-// also holds their own labels.
-void fitPushButtonLabels(TemplateDialog &dialog)
+// Each push button draws its label in the font of the dialog's texts (textFont) where its face has room
+// for it (the bevel and one horizontal dialog unit free on each side); only a label that does not fit its
+// own button steps down, for that button alone (pushButtonTextSize with its one face).
+void fitPushButtonLabels(TemplateDialog &dialog, const QFont &textFont)
 {
-    std::vector<QPushButton *> buttons;
-    std::vector<common::ButtonFace> faces;
-    for (const auto &[id, control] : dialog.controls())
-        if (auto *button = qobject_cast<QPushButton *>(control)) {
-            buttons.push_back(button);
-            faces.push_back(common::ButtonFace{button->width(), button->text().toStdString()});
+    const QFont dialogFont = textFont;
+    const int spare = 4 + (baseUnits(dialogFont).width() + 3) / 4;   // outline, default border, bevel
+    const int preferred = QFontInfo(dialogFont).pixelSize();
+    for (const auto &[id, control] : dialog.controls()) {
+        auto *button = qobject_cast<QPushButton *>(control);
+        if (!button)
+            continue;
+        const int size = common::pushButtonTextSize(
+            preferred, {common::ButtonFace{button->width(), button->text().toStdString()}}, spare,
+            [&dialogFont](int pixels, std::string_view label) {
+                QFont candidate = dialogFont;
+                candidate.setPixelSize(pixels);
+                return QFontMetrics(candidate).horizontalAdvance(
+                    QString::fromUtf8(label.data(), static_cast<qsizetype>(label.size())));
+            });
+        if (size == preferred && textFont == dialog.font()) {
+            button->setFont(QFont());   // the dialog's
+        } else {
+            QFont font = dialogFont;
+            font.setPixelSize(size);
+            button->setFont(font);
         }
-    if (buttons.empty())
-        return;
-    const QFont font = pushButtonFont(dialog.font(), faces);
-    for (QPushButton *button : buttons)
-        button->setFont(font);
+    }
 }
 
 // A dialog larger than the available area of its screen is drawn in a smaller font of the same family,
@@ -188,11 +179,17 @@ TemplateDialog::TemplateDialog(const DialogTemplate &dialogTemplate, DialogProc 
     installAccessibility();
     const std::vector<common::Control> controls = common::templateControls(template_);
     const QSize base = setUpWindow(controls);
-    buildControls(base);
+    // The group containers first, so that each control is made in its own at once: moving a made
+    // control into another parent costs as much as making it.
+    AccessibleGroups groups = buildAccessibleGroups(*this, controls);
+    groupContainers_ = std::move(groups.containers);
+    buildControls(base, groups.parents);
     watchButtons();
     stackFramesBehind();
     labelEdits(controls);
-    buildAccessibleGroups(*this, controls);
+    for (QWidget *container : groupContainers_)
+        container->raise();   // over the controls outside every group; its mask lets through what is not its own
+    fitAccessibleGroups(*this);
 }
 
 QSize TemplateDialog::setUpWindow(const std::vector<common::Control> &controls)
@@ -224,6 +221,8 @@ QSize TemplateDialog::setUpWindow(const std::vector<common::Control> &controls)
             font.setPointSize(template_.fontSize);
     }
     setFont(font);
+    setStyle(dialogStyle());
+    setPalette(dialogPalette());
     const QSize base = baseUnits(font);
 
     // A dialog without a caption bar is still named, by its first text, for screen readers.
@@ -242,14 +241,19 @@ void TemplateDialog::changeFont(const QFont &font)
 {
     setFont(font);
     const QSize base = baseUnits(font);
-    setFixedSize(dialogUnitsToPixels(0, 0, template_.width, template_.height, base).size());
+    const QSize client = dialogUnitsToPixels(0, 0, template_.width, template_.height, base).size();
+    setFixedSize(client + QSize(0, clientTop()));
+    if (captionBar_)
+        captionBar_->setGeometry(0, 0, client.width(), captionBar_->height());
     for (std::size_t i = 0; i < controls_.size(); ++i) {
         const ControlTemplate &control = template_.controls[i];
         QWidget *widget = controls_[i].second;
         if (qobject_cast<QPushButton *>(widget))
             widget->setFont(QFont());   // the dialog's again, until the labels are fitted anew
-        widget->setGeometry(dialogUnitsToPixels(control.x, control.y, control.width, control.height, base));
+        widget->setGeometry(
+            dialogUnitsToPixels(control.x, control.y, control.width, control.height, base).translated(0, clientTop()));
     }
+    fitAccessibleGroups(*this);
     // The base units round to whole pixels, which at a smaller font can leave a text less room than at
     // the dialog's own: the texts then take the largest smaller size of the font at which each fits.
     auto textsFit = [this] {
@@ -264,24 +268,25 @@ void TemplateDialog::changeFont(const QFont &font)
         }
         return true;
     };
-    for (QFont text = font; text.pixelSize() > 6; text.setPixelSize(text.pixelSize() - 1)) {
+    QFont text = font;
+    for (; text.pixelSize() > 6; text.setPixelSize(text.pixelSize() - 1)) {
         for (const auto &[id, widget] : controls_)
             if (!qobject_cast<QPushButton *>(widget))
                 widget->setFont(text == font ? QFont() : text);
         if (textsFit())
             break;
     }
-    fitPushButtonLabels(*this);
+    fitPushButtonLabels(*this, text);   // the buttons' labels no larger than the texts around them
 }
 
-void TemplateDialog::buildControls(QSize base)
+void TemplateDialog::buildControls(QSize base, const std::vector<QWidget *> &parents)
 {
     QButtonGroup *radioGroup = nullptr;
     for (std::size_t i = 0; i < template_.controls.size(); ++i) {
         const ControlTemplate &control = template_.controls[i];
         if (i == 0 || (control.style & WS_GROUP))
             radioGroup = nullptr;   // a new group range opens here
-        buildControl(control, base);
+        buildControl(control, base, i < parents.size() && parents[i] ? parents[i] : this);
         if (kindOf(control) == ControlKind::RadioButton) {
             auto *radio = static_cast<QRadioButton *>(controls_.back().second);
             if (!radioGroup) {
@@ -336,7 +341,7 @@ void TemplateDialog::labelEdits(const std::vector<common::Control> &controls)
     }
 }
 
-void TemplateDialog::buildControl(const ControlTemplate &control, QSize base)
+void TemplateDialog::buildControl(const ControlTemplate &control, QSize base, QWidget *parent)
 {
     const QString text = qText(control.text);
     const QString plain = withoutAccessKeys(text);
@@ -350,7 +355,8 @@ void TemplateDialog::buildControl(const ControlTemplate &control, QSize base)
         // The standard OK and Cancel buttons carry their own labels, whatever the template says.
         const char *face = common::standardFace(control.className, control.style, control.id);
         const QString label = face ? QString::fromUtf8(face) : text;
-        auto *button = new TemplatePushButton(label, this);
+        auto *button = new QPushButton(label, parent);
+        setButtonPicture(button, control.id);
         button->setAutoDefault(true);
         button->setDefault(kind == ControlKind::DefaultPushButton);
         button->setAccessibleName(withoutAccessKeys(label));
@@ -359,14 +365,14 @@ void TemplateDialog::buildControl(const ControlTemplate &control, QSize base)
     }
     case ControlKind::CheckBox:
     case ControlKind::ThreeStateCheckBox: {
-        auto *box = new TemplateCheckBox(text, this);
+        auto *box = new TemplateCheckBox(text, parent);
         box->setTristate(false);
         box->setAccessibleName(plain);
         widget = box;
         break;
     }
     case ControlKind::RadioButton: {
-        auto *radio = new TemplateRadioButton(text, this);
+        auto *radio = new TemplateRadioButton(text, parent);
         radio->setAccessibleName(plain);
         widget = radio;
         break;
@@ -374,7 +380,7 @@ void TemplateDialog::buildControl(const ControlTemplate &control, QSize base)
     case ControlKind::Static:
     case ControlKind::GroupBox:
     case ControlKind::Other: {
-        auto *label = new QLabel(plain, this);
+        auto *label = new QLabel(plain, parent);
         label->setTextFormat(Qt::PlainText);
         label->setWordWrap(true);
         label->setAlignment(staticAlignment(control.style));
@@ -385,7 +391,7 @@ void TemplateDialog::buildControl(const ControlTemplate &control, QSize base)
     case ControlKind::Frame:
     case ControlKind::HorizontalLine:
     case ControlKind::VerticalLine: {
-        auto *frame = new QFrame(this);
+        auto *frame = new QFrame(parent);
         frame->setFrameShape(kind == ControlKind::Frame ? QFrame::Panel
                              : kind == ControlKind::HorizontalLine ? QFrame::HLine : QFrame::VLine);
         frame->setFrameShadow(QFrame::Sunken);
@@ -394,7 +400,7 @@ void TemplateDialog::buildControl(const ControlTemplate &control, QSize base)
         break;
     }
     case ControlKind::Edit: {
-        auto *edit = new QLineEdit(this);
+        auto *edit = new QLineEdit(parent);
         edit->setFrame(true);
         edit->setMaxLength(INT_MAX);
         // As Windows' one-line EDIT: of a pasted (or dropped) text only what comes before its first line
@@ -415,6 +421,7 @@ void TemplateDialog::buildControl(const ControlTemplate &control, QSize base)
     }
     }
 
+    widget->setStyle(dialogStyle());
     const bool interactive = qobject_cast<QAbstractButton *>(widget) || qobject_cast<QLineEdit *>(widget);
     widget->setFocusPolicy(!interactive ? Qt::NoFocus : tabStop ? Qt::StrongFocus : Qt::ClickFocus);
     if (control.style & WS_DISABLED)
@@ -610,6 +617,29 @@ void TemplateDialog::paintEvent(QPaintEvent *event)
     }
 }
 
+void TemplateDialog::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    // A modal dialog is never minimised. Its title bar offers no minimise box and its hints allow none,
+    // but a window manager may minimise it all the same (openbox does, with the owner: the whole program
+    // would be gone, with no window left to bring it back); it comes back at once, over its owner.
+    if (event->type() != QEvent::WindowStateChange || !(windowState() & Qt::WindowMinimized) || ended_)
+        return;
+    QTimer::singleShot(0, this, [this] {
+        if (ended_ || !(windowState() & Qt::WindowMinimized))
+            return;
+        if (QWindow *window = windowHandle(); window && window->transientParent()) {
+            QWindow *owner = window->transientParent();
+            owner->setWindowStates(owner->windowStates() & ~Qt::WindowMinimized);
+            owner->show();
+        }
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+        show();
+        raise();
+        activateWindow();
+    });
+}
+
 TemplateDialog *templateDialog(Handle handle)
 {
     QWidget *w = widget(handle);
@@ -707,11 +737,18 @@ private:
 
 // Once a modal dialog or box has ended, the keyboard goes back to its owner; without a window manager
 // nothing else would give the owner the input focus again.
+// A window with no control of its own to take the keyboard (the main window) takes it itself, so that a
+// screen reader names the window by its title, not an unnamed client area or nothing.
 static void giveBackFocus(QWidget *ownerWidget)
 {
     if (ownerWidget && ownerWidget->isVisible()) {
         ownerWidget->raise();
         ownerWidget->activateWindow();
+        if (!ownerWidget->focusWidget() || ownerWidget->focusWidget() == ownerWidget) {
+            if (ownerWidget->focusPolicy() == Qt::NoFocus)
+                ownerWidget->setFocusPolicy(Qt::ClickFocus);
+            ownerWidget->setFocus(Qt::ActiveWindowFocusReason);
+        }
     }
 }
 
@@ -722,7 +759,7 @@ int runDialog(const DialogTemplate &dialogTemplate, Handle owner, DialogProc pro
     // A top-level window of its own, tied to the owner as its transient parent: disabling the owner
     // then leaves the dialog usable.
     TemplateDialog dialog(dialogTemplate, procedure);
-    fitPushButtonLabels(dialog);
+    fitPushButtonLabels(dialog, dialog.font());
     // Until the dialog is shown, its frame is taken to be its owner's (the caption bar of the same window
     // manager); without an owner or a caption, none.
     const bool captioned = !(dialog.windowFlags() & Qt::FramelessWindowHint);
@@ -880,8 +917,8 @@ int MessageBox(Handle owner, const char *text, const char *caption, unsigned typ
     QMessageBox box(icon, QString::fromUtf8(title.c_str()), QString::fromUtf8(body.c_str()), QMessageBox::Ok,
                     ownerWindow);
     // The style's icons on standard buttons (a green arrow on OK) are on no button of the dialogs, and the
-    // labels are drawn in the dialogs' push-button font.
-    const QFont buttonFont = platform::pushButtonFont(platform::dialogFont());
+    // labels are drawn in the dialogs' font.
+    const QFont buttonFont = platform::dialogFont();
     for (QAbstractButton *button : box.buttons()) {
         button->setIcon(QIcon());
         button->setFont(buttonFont);

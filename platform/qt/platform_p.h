@@ -8,7 +8,8 @@
 // platform/common/dialog_manager.h; dialog units on a fixed dialog font; the main window's class, menu
 // and icon from the script; the message queue (posted messages, WM_QUIT) over Qt's event loop. The rules
 // the Win32 backend applies alike come from platform/common/.
-// What it leaves to Qt and the system: drawing the controls (the Qt style), the window manager's frames
+// The dialogs' look is drawn by one proxy style from platform/common/look.h (look_style.h).
+// What it leaves to Qt and the system: the main window's look (the Qt style), the window manager's frames
 // and close box, the accessibility bridge (AT-SPI) over the tree accessibility.cpp gives it, the
 // clipboard, message boxes (QMessageBox), starting programs.
 #pragma once
@@ -58,11 +59,6 @@ inline Handle handle(QWidget *widget) { return reinterpret_cast<Handle>(widget);
 // same pixels on every machine, and large enough that every text of the script fits its control.
 QFont dialogFont();
 
-// The font every push button draws its label in, in the dialogs of that font and in the message boxes
-// (with dialogFont()): the dialog's, at the one size common::pushButtonLabelSize gives for the faces given
-// here (a dialog's own buttons), with the style's frame as the bevel.
-QFont pushButtonFont(const QFont &dialogFont, const std::vector<common::ButtonFace> &faces = {});
-
 // The classic base units of a font: x = average width of "A".."Z" "a".."z" (rounded), y = its height.
 // Measured once per font.
 QSize baseUnits(const QFont &font);
@@ -99,6 +95,8 @@ public:
     // the template's client area starts below it.
     CaptionBar *captionBar() const { return captionBar_; }
     int clientTop() const { return captionBar_ ? captionBar_->height() : 0; }
+    // The containers of the groups a screen reader announces, in the order of common::controlGroups.
+    const std::vector<QWidget *> &groupContainers() const { return groupContainers_; }
     // Draws the dialog in another font: its size and every control's place follow the font's base units.
     void changeFont(const QFont &font);
 
@@ -112,6 +110,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
     bool focusNextPrevChild(bool next) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void reject() override;
@@ -122,11 +121,11 @@ private:
     // font's base units); the controls with their radio groups; the buttons' tab stops and keys; the
     // frames behind what they surround; the edits' labels.
     QSize setUpWindow(const std::vector<common::Control> &controls);
-    void buildControls(QSize base);
+    void buildControls(QSize base, const std::vector<QWidget *> &parents);
     void watchButtons();
     void stackFramesBehind();
     void labelEdits(const std::vector<common::Control> &controls);
-    void buildControl(const ControlTemplate &control, QSize base);
+    void buildControl(const ControlTemplate &control, QSize base, QWidget *parent);
     void command(int id);
     // Carries out the dialog manager's answer to a key pressed with the focus where it is now; false
     // when the key is the focused control's own.
@@ -140,6 +139,7 @@ private:
     std::vector<std::pair<int, QWidget *>> controls_;
     std::vector<std::uint32_t> styles_;   // by template index, with WS_TABSTOP as it stands now
     CaptionBar *captionBar_ = nullptr;
+    std::vector<QWidget *> groupContainers_;   // see buildAccessibleGroups
     bool ended_ = false;
     int endResult_ = 0;
 };
@@ -150,9 +150,17 @@ private:
 void installAccessibility();
 // Marks a "BorShade" frame or line, which a screen reader passes over as a separator.
 void markShade(QWidget *frameOrLine);
-// Puts the dialog's controls into one container per group of common::controlGroups, each an accessible
-// object of the grouping role named by its heading; the controls keep their places on the dialog.
-void buildAccessibleGroups(TemplateDialog &dialog, const std::vector<common::Control> &controls);
+// One container per group of common::controlGroups, each an accessible object of the grouping role named
+// by its heading and lying over the whole dialog, so that the controls made in it keep their places; and
+// for each control of the template the widget it is to be made in: its group's container, else nullptr
+// (the dialog itself).
+struct AccessibleGroups {
+    std::vector<QWidget *> containers;
+    std::vector<QWidget *> parents;
+};
+AccessibleGroups buildAccessibleGroups(TemplateDialog &dialog, const std::vector<common::Control> &controls);
+// Lays the group containers over the dialog and its controls again, after they have moved or been resized.
+void fitAccessibleGroups(TemplateDialog &dialog);
 
 // Runs a dialog from a template as DialogBox does with a template of the script.
 int runDialog(const DialogTemplate &dialogTemplate, Handle owner, DialogProc procedure);

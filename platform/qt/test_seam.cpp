@@ -622,7 +622,7 @@ Image imageOf(QWidget *widget)
     if (!widget)
         return Image{};
     const QImage picture = widget->grab().toImage().convertToFormat(QImage::Format_ARGB32);
-    Image image{picture.width(), picture.height(), {}};
+    Image image{picture.width(), picture.height(), {}, picture.devicePixelRatio()};
     for (int y = 0; y < picture.height(); ++y)
         for (int x = 0; x < picture.width(); ++x)
             image.pixels.push_back(picture.pixel(x, y));
@@ -632,6 +632,14 @@ Image imageOf(QWidget *widget)
 } // namespace
 
 Image controlImage(const DialogDriver &driver, int id) { return imageOf(controlOf(driver, id)); }
+
+Image dialogImage(const DialogDriver &driver) { return imageOf(dialogOf(driver)); }
+
+Image controlImageAt(const DialogDriver &driver, std::size_t index)
+{
+    platform::TemplateDialog *dialog = dialogOf(driver);
+    return dialog && index < dialog->controls().size() ? imageOf(dialog->controls()[index].second) : Image{};
+}
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "resources/program_resources.h"
 #include "platform/test_seam.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -15,12 +16,18 @@ namespace seam {
 // Runs a dialog from a template as DialogBox runs one of the program's script.
 int runDialog(const DialogTemplate &dialogTemplate, Handle owner, DialogProc procedure);
 
-// A picture of a control as it is drawn now: width x height pixels, 0xAARRGGBB, row by row.
+// A picture of a control as it is drawn now: width x height pixels, 0xAARRGGBB, row by row; ratio is the
+// screen's pixels to a window pixel (the scale it is drawn at).
 struct Image {
     int width = 0, height = 0;
     std::vector<std::uint32_t> pixels;
+    double ratio = 1;
 };
 Image controlImage(const DialogDriver &driver, int id);
+// The dialog's client area as the user sees it, with every control in it; and the control at this place
+// of the template (counted from 0), drawn alone on its own background.
+Image dialogImage(const DialogDriver &driver);
+Image controlImageAt(const DialogDriver &driver, std::size_t index);
 
 // A key pressed on the main window as the keyboard delivers it there (an open pop-up menu takes it first).
 void pressOnWindow(Handle window, Key key);

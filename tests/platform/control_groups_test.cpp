@@ -28,9 +28,9 @@ std::vector<std::string> describe(const std::vector<Control> &controls)
     const std::vector<platform::common::ControlGroup> groups = platform::common::controlGroups(controls);
     std::vector<std::string> lines;
     for (const platform::common::ControlGroup &group : groups) {
-        std::string line = controls[group.heading].text;
+        std::string line = platform::common::groupName(controls, group);
         if (group.parent >= 0)
-            line += " (in " + controls[groups[static_cast<std::size_t>(group.parent)].heading].text + ")";
+            line += " (in " + platform::common::groupName(controls, groups[static_cast<std::size_t>(group.parent)]) + ")";
         line += ":";
         for (std::size_t member : group.members)
             line += " " + (controls[member].text.empty() ? std::string("[edit]") : controls[member].text);
@@ -68,6 +68,12 @@ TEST(ControlGroups, FramesLinesAndHeadingsMakeTheGroupsAScreenReaderNames)
           radio("Drei", 15, 52), frame(0, 0, 100, 65)},
          {"An: An Hinweis Eins Zwei", "Aus: Aus Drei"}},
         {"controls outside every frame lie in no group", {text("Kopf", 5, 3), radio("A", 5, 15), ok(30, 30)}, {}},
+        {"a heading goes on in the text directly below it at its left edge, one blank between",
+         {text("Wenn die Waffe ", 5, 3), text("mehr hat", 5, 11), radio("A", 5, 25), frame(0, 0, 100, 40)},
+         {"Wenn die Waffe mehr hat: Wenn die Waffe  mehr hat A"}},
+        {"a text below the heading but not at its left edge is a text of its own",
+         {text("Kopf", 5, 3), text("Nebenbei", 20, 11), radio("A", 5, 25), frame(0, 0, 100, 40)},
+         {"Kopf: Kopf Nebenbei A"}},
         {"the smaller of two frames around a control",
          {text("Außen", 5, 3), check("A", 5, 13), frame(0, 0, 100, 80), text("Innen", 10, 33), check("B", 10, 45),
           frame(5, 30, 90, 40)},

@@ -176,8 +176,29 @@ TEST(DialogLook, EveryControlHasItsRoleAndNameInTemplateOrder)
     }
 }
 
+// Whether name is one of the texts, or several of them one after the other, each without the blanks at its
+// ends, joined by one blank (a heading that goes on in the text below it).
+bool namedByTexts(const std::string &name, const std::vector<std::string> &texts)
+{
+    auto trimmed = [](const std::string &t) {
+        const auto first = t.find_first_not_of(' ');
+        return first == std::string::npos ? std::string() : t.substr(first, t.find_last_not_of(' ') - first + 1);
+    };
+    for (std::size_t start = 0; start < texts.size(); ++start) {
+        std::string joined;
+        for (std::size_t end = start; end < texts.size(); ++end) {
+            joined += (joined.empty() ? "" : " ") + trimmed(texts[end]);
+            if (joined == name || texts[end] == name)
+                return true;
+            if (name.rfind(joined, 0) != 0)
+                break;
+        }
+    }
+    return false;
+}
+
 // The groups as a screen reader speaks them: each is an object of the grouping role named by its heading,
-// a text of its dialog; every control is spoken with the group it lies in (the dialog outside every
+// a text of its dialog or several that go on one from the other; every control is spoken with the group it lies in (the dialog outside every
 // group), and controls of one role and name are told apart by it.
 TEST(DialogLook, EveryControlIsSpokenWithItsGroupAndEqualNamesDifferInIt)
 {
@@ -196,8 +217,7 @@ TEST(DialogLook, EveryControlIsSpokenWithItsGroupAndEqualNamesDifferInIt)
             std::vector<std::string> contexts{driver.accessibleName()};
             for (const seam::ControlView &group : driver.groups()) {
                 EXPECT_EQ(group.role, "grouping");
-                EXPECT_NE(std::find(texts.begin(), texts.end(), group.name), texts.end())
-                    << "group \"" << group.name << "\" is not named by a text of its dialog";
+                EXPECT_TRUE(namedByTexts(group.name, texts)) << "group \"" << group.name << "\" is not named by texts of its dialog";
                 contexts.push_back(group.name);
             }
             for (std::size_t i = 0; i < controls.size(); ++i) {

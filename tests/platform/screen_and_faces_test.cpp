@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/backend_differences.h"
 #include "platform/recording_dialog.h"
 
 #include <algorithm>
@@ -30,21 +31,30 @@ std::string text(const seam::Rect &r)
 
 const char *const templateNames[] = {"CALHO", "CALLP", "FIREARMFEATURES", "FINALWEPMODI", "ENDE", "ABOUT"};
 
-// Every push button draws its label in one font, in every dialog and in the message boxes, and the label
-// stays inside the face with one horizontal dialog unit to spare on each side ("Abbrechen" beside "OK"
-// in the exit dialog). A dialog drawn smaller to fit a small screen has smaller dialog units and draws
+// Every push button's label stays inside the face with one horizontal dialog unit to spare on each side
+// ("Abbrechen" beside "OK" in the exit dialog). Where the buttons share one font (Windows), it is one in
+// every dialog and in the message boxes; elsewhere "OK" is drawn at the dialog's own text size. A dialog
+// drawn smaller to fit a small screen has smaller dialog units and draws
 // everything smaller with them, so the one font is that of each scale: dialogs of equal base units share
 // it, and the message boxes have that of the dialogs drawn at their own size (the largest units).
-TEST(ButtonFaces, LabelsFitTheirFacesWithRoomToSpareInOneFontForAllDialogsAndMessageBoxes)
+TEST(ButtonFaces, LabelsFitTheirFacesWithRoomToSpareInTheirFonts)
 {
     std::map<int, int> fontAtUnits;   // the push-button font of the dialogs with that base unit
     int units = 0;
     int spare = 0;
+    int textFont = 0;   // the dialog's own text size: that of its largest static text, 0 for a message box
     auto check = [&](const seam::ControlView &control) {
         SCOPED_TRACE(control.name);
         ASSERT_GT(control.textWidth, 0);
         EXPECT_LE(control.textWidth + 2 * spare, control.rect.width);
         EXPECT_LE(control.textHeight, control.rect.height);
+        if (!differences::pushButtonsShareOneFont()) {
+            // "OK" has room at the dialog's font in every button it is on.
+            if (control.name == "OK" && textFont > 0) {
+                EXPECT_EQ(control.fontHeight, textFont) << "OK drawn smaller than the dialog's texts";
+            }
+            return;
+        }
         int &font = fontAtUnits[units];
         if (font == 0)
             font = control.fontHeight;
@@ -60,6 +70,10 @@ TEST(ButtonFaces, LabelsFitTheirFacesWithRoomToSpareInOneFontForAllDialogsAndMes
             const std::vector<platform::common::Control> shown = seam::dialogTemplate(driver.templateName()).controls;
             const std::vector<seam::ControlView> controls = driver.controls();
             ASSERT_EQ(controls.size(), shown.size());
+            textFont = 0;
+            for (const seam::ControlView &control : controls)
+                if (control.role == "label")
+                    textFont = std::max(textFont, control.fontHeight);
             for (std::size_t i = 0; i < controls.size(); ++i)
                 if (platform::common::isPushButton(platform::common::controlKind(shown[i].className, shown[i].style))) {
                     check(controls[i]);
@@ -71,11 +85,14 @@ TEST(ButtonFaces, LabelsFitTheirFacesWithRoomToSpareInOneFontForAllDialogsAndMes
         DialogBox(name, nullptr, recording::endOnOkOrCancel);
         EXPECT_TRUE(seam::unexpectedDialogs().empty());
     }
-    ASSERT_FALSE(fontAtUnits.empty());
-    EXPECT_GT(fontAtUnits.rbegin()->second, 0);
-    units = fontAtUnits.rbegin()->first;
+    if (differences::pushButtonsShareOneFont()) {
+        ASSERT_FALSE(fontAtUnits.empty());
+        EXPECT_GT(fontAtUnits.rbegin()->second, 0);
+        units = fontAtUnits.rbegin()->first;
+    }
     spare = (units + 3) / 4;
     SCOPED_TRACE("message box");
+    textFont = 0;
     const std::vector<seam::ControlView> boxButtons = seam::messageBoxButtons(nullptr);
     ASSERT_FALSE(boxButtons.empty());
     for (const seam::ControlView &control : boxButtons)

@@ -2,7 +2,8 @@
 """The twenty dialogs as a screen reader reads them, through AT-SPI itself: each dialog of the resource
 script is shown on the screen, found on the accessibility bus by its process and walked. Every control
 has a role and a name and is spoken with its group's context (the nearest group above it, else the
-dialog); every group has a grouping role and its heading, a text inside it, as its name; two controls of
+dialog); every group has a grouping role and its heading as its name: the text inside it that heads it, with the
+texts that go on from it directly below (a heading too long for one text), all of them; two controls of
 one role and name differ in their context; nothing in a dialog has the role of a top-level window.
 
   dialogs_test.py PROGRAM RESOURCE_SCRIPT   (under an X server and a session bus)"""
@@ -56,6 +57,26 @@ def walk(node, context, found):
             walk(child, child.name, found)
 
 
+def heading_texts(name, texts):
+    """The texts, one after the other in reading order, that joined by one blank make the name, or None."""
+    for start in range(len(texts)):
+        joined = ""
+        for end in range(start, len(texts)):
+            joined = (joined + " " + texts[end].name.strip()).strip()
+            if joined == name:
+                return texts[start:end + 1]
+            if not name.startswith(joined):
+                break
+    return None
+
+
+def goes_on_below(text, other):
+    """Whether other stands directly below text at its left edge: the heading goes on in it."""
+    a = text.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    b = other.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return abs(a.x - b.x) <= 2 and abs(a.y + a.height - b.y) <= 2
+
+
 def check(name, dialog):
     faults = []
     found = []
@@ -66,10 +87,12 @@ def check(name, dialog):
     for node, _ in groups:
         inside = []
         walk(node, node.name, inside)
-        texts = {child.name for child, _ in inside
-                 if child.getRole() in (pyatspi.ROLE_LABEL, pyatspi.ROLE_CHECK_BOX)}
-        if not node.name or node.name not in texts:
+        texts = [child for child, _ in inside if child.getRole() in (pyatspi.ROLE_LABEL, pyatspi.ROLE_CHECK_BOX)]
+        heading = heading_texts(node.name, texts)
+        if not node.name or heading is None:
             faults.append(f"group {node.name!r} is not named by a heading inside it")
+        elif any(goes_on_below(heading[-1], text) for text in texts if text not in heading):
+            faults.append(f"group {node.name!r} is named by half its heading")
     seen = {}
     for node, context in controls:
         role = node.getRole()
