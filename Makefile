@@ -15,8 +15,9 @@ WINDOWS_PACKAGE_TOOLS = nsis zip unzip
 # The browser edition: Debian's emscripten (with its node), the font tools that cut the page's font; the
 # tests add GoogleTest's sources and Debian's chromium, driven by playwright-core from npm.
 WEB_PACKAGES = emscripten nodejs cmake ninja-build make python3 python3-fonttools python3-brotli fonts-dejavu-core
-# Firefox ESR too, which the end-to-end run also loads the program in.
-WEB_TEST_PACKAGES = $(WEB_PACKAGES) googletest chromium firefox-esr
+# Firefox ESR too, which the end-to-end run also loads the program in, and WebKitGTK's driver and
+# MiniBrowser with a headless X server, where it works every design by the keyboard.
+WEB_TEST_PACKAGES = $(WEB_PACKAGES) googletest chromium firefox-esr webkit2gtk-driver xvfb
 WEB_PORT ?= 8023
 
 .PHONY: deps test-deps run build test bench dev fuzz memcheck package clean windows test-windows bench-windows \
@@ -117,7 +118,7 @@ web-package: web
 
 # The lint of the page's script (ESLint, eslint.config.mjs), the platform layer's contract suite inside
 # the page in headless Chromium, the placement tests once more on a small screen, where dialogs are drawn
-# smaller, then the page's own end-to-end driver.
+# smaller, then the page's own end-to-end driver, the designs in WebKit (on a headless X server).
 test-web: web
 	@scripts/install-deps.sh --only $(WEB_TEST_PACKAGES)
 	@command -v npm >/dev/null || scripts/install-deps.sh --only npm
@@ -132,6 +133,7 @@ test-web: web
 	cmake --build --preset web-assert -j $(JOBS)
 	node tests/web/run-contract.mjs build/web-assert
 	node tests/web/e2e.mjs build/web
+	scripts/on-display.sh node tests/web/webkit.mjs build/web
 	node tests/web/deploy.mjs build/web
 
 # The browser edition's benchmarks, measured in one run in headless chromium: the main window's start-up

@@ -5,6 +5,9 @@
 //    by the keyboard (goal: 16 ms);
 //  - everything a first visit loads, the service worker's cache included, before and after gzip
 //    (goals: 600 KB and 250 KB).
+// The same again on a phone, at 390 x 844 in the mobile emulation (touch, a device scale factor of 3):
+// the start-up beside the bare page, a dialog from the tap that brings it up until it is drawn, and a
+// first visit, each with the same goal.
 // Each goal is printed as a line "goal: ..." with "ok" or "MISSED".
 //
 //   node bench/web/bench.mjs build/web
@@ -19,6 +22,8 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 const mainTitle = "Varnholt - Drevmark V1.02";
 const startRuns = 15;
 const chainRuns = 3;
+const desktop = { viewport: { width: 1024, height: 768 } };
+const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 
 const median = (values) => {
   const sorted = [...values].sort((a, b) => a - b);
@@ -65,8 +70,8 @@ async function inPage(page, what, body, arg) {
   }
 }
 
-async function timeToMainWindow(browser, url) {
-  const context = await browser.newContext({ viewport: { width: 1024, height: 768 }, serviceWorkers: "block" });
+async function timeToMainWindow(browser, url, device) {
+  const context = await browser.newContext({ ...device, serviceWorkers: "block" });
   const page = await context.newPage();
   await page.addInitScript(watchMainWindow, mainTitle);
   await page.goto(url);
@@ -75,9 +80,10 @@ async function timeToMainWindow(browser, url) {
   return ms;
 }
 
-// In the page: from the next key press until a modal dialog other than the one open at the press is
-// drawn (as above, right after the first frame that shows it); the key's own time stamp is the start.
-function armDialogWatch() {
+// In the page: from the next key press (or the end of the next tap) until a modal dialog other than the
+// one open then is drawn (as above, right after the first frame that shows it); the event's own time
+// stamp is the start.
+function armDialogWatch(trigger) {
   const open = () => document.querySelector('[role="dialog"][aria-modal="true"]');
   const afterPaint = (done) => {
     const channel = new MessageChannel();
@@ -85,22 +91,24 @@ function armDialogWatch() {
     channel.port2.postMessage(0);
   };
   window.__dialogDrawn = new Promise((resolve) => {
-    window.addEventListener("keydown", (event) => {
+    window.addEventListener(trigger, (event) => {
+      const taken = performance.now();   // when the page gets the event, which the browser may hand it later
       const before = open();
       const frame = () => {
         const now = open();
         if (now && now !== before && now.getBoundingClientRect().width > 0)
-          afterPaint((drawn) => resolve({ ms: drawn - event.timeStamp, name: now.getAttribute("aria-label") }));
+          afterPaint((drawn) => resolve({ ms: drawn - event.timeStamp, handed: taken - event.timeStamp,
+                                          name: now.getAttribute("aria-label") }));
         else
           requestAnimationFrame(frame);
       };
       requestAnimationFrame(frame);
-    }, { capture: true, once: true });
+    }, { capture: true, once: true, passive: true });
   });
 }
 
 async function keyToDialog(page, key) {
-  await page.evaluate(armDialogWatch);
+  await page.evaluate(armDialogWatch, "keydown");
   await page.keyboard.press(key);
   return inPage(page, `the dialog after ${key}`, () => window.__dialogDrawn);
 }
@@ -130,11 +138,44 @@ async function dialogTimes(browser, url) {
   return samples;
 }
 
+async function tapToDialog(page, target, what) {
+  await page.evaluate(armDialogWatch, "touchend");
+  await target.tap();
+  return inPage(page, `the dialog after a tap on ${what}`, () => window.__dialogDrawn);
+}
+
+// The same chain on a phone by taps: the item in the pop-up, then OK in each dialog.
+async function tapTimes(browser, url) {
+  const context = await browser.newContext(phone);
+  const page = await context.newPage();
+  await page.goto(url);
+  const region = page.getByRole("region", { name: mainTitle, exact: true });
+  await region.waitFor();
+  const samples = [];
+  for (let run = 0; run < chainRuns; ++run) {
+    await region.getByRole("menubar").getByRole("menuitem", { name: "Neue Waffe", exact: true }).first().tap();
+    const popup = page.getByRole("menu", { name: "Neue Waffe", exact: true });
+    await popup.waitFor();
+    samples.push(await tapToDialog(page, popup.getByRole("menuitem", { name: "Sturmgewehr", exact: true }), "Sturmgewehr"));
+    for (let dialog = 1; dialog < 11; ++dialog) {
+      const open = page.locator('[role="dialog"][aria-modal="true"]');
+      samples.push(await tapToDialog(page, open.last().getByRole("button", { name: "OK", exact: true }), "OK"));
+    }
+    await page.locator('[role="dialog"][aria-modal="true"]').last().getByRole("button", { name: "OK", exact: true }).tap();
+    const editor = page.getByRole("dialog", { name: "waffe.txt - Editor", exact: true });
+    await editor.waitFor();
+    await editor.getByRole("button", { name: "Schließen", exact: true }).tap();
+    await editor.waitFor({ state: "hidden" });
+  }
+  await context.close();
+  return samples;
+}
+
 // A first visit in a fresh browser profile: everything the server hands out until the service worker
 // has its cache, counted once per file, before and after gzip.
-async function firstVisit(browser, folder) {
+async function firstVisit(browser, folder, device) {
   const site = await serve(folder);
-  const context = await browser.newContext();
+  const context = await browser.newContext(device);
   const page = await context.newPage();
   await page.goto(site.url);
   await page.getByRole("region", { name: mainTitle, exact: true }).waitFor();
@@ -172,37 +213,53 @@ async function main() {
   const browser = await launchChromium();
   const site = await serve(scratch);
   try {
-    const program = [];
-    const bare = [];
-    // Alternating, so that whatever else the machine does weighs on both alike; the first of each is a
-    // warm-up of the browser's own caches and is not counted.
-    for (let run = 0; run <= startRuns; ++run) {
-      const p = await timeToMainWindow(browser, site.url);
-      const b = await timeToMainWindow(browser, site.url + "bare.html");
-      if (run > 0) {
-        program.push(p);
-        bare.push(b);
+    const start = async (device) => {
+      const program = [];
+      const bare = [];
+      // Alternating, so that whatever else the machine does weighs on both alike; the first of each is a
+      // warm-up of the browser's own caches and is not counted.
+      for (let run = 0; run <= startRuns; ++run) {
+        const p = await timeToMainWindow(browser, site.url, device);
+        const b = await timeToMainWindow(browser, site.url + "bare.html", device);
+        if (run > 0) {
+          program.push(p);
+          bare.push(b);
+        }
       }
-    }
-    console.log(`main window drawn after ${median(program).toFixed(1)} ms (bare page: ${median(bare).toFixed(1)} ms), ` +
-                `median of ${startRuns} first loads each`);
+      return { program: median(program), bare: median(bare) };
+    };
+    const report = (where, started, samples, how, visit) => {
+      console.log(`${where}: main window drawn after ${started.program.toFixed(1)} ms (bare page: ${started.bare.toFixed(1)} ms), ` +
+                  `median of ${startRuns} first loads each`);
+      const slowest = samples.reduce((a, b) => (b.ms > a.ms ? b : a));
+      console.log(`${where}: dialog from ${how} until drawn: median ${median(samples.map((s) => s.ms)).toFixed(1)} ms ` +
+                  `over ${samples.length} dialogs, slowest "${slowest.name}" ${slowest.ms.toFixed(1)} ms; of it, ` +
+                  `the browser took a median ${median(samples.map((s) => s.handed)).toFixed(1)} ms to hand the ${how} ` +
+                  `to the page`);
+      console.log(`${where}: a first visit loads ${visit.files.length} files: ${(visit.bytes / 1024).toFixed(1)} KB, ` +
+                  `${(visit.gzipped / 1024).toFixed(1)} KB gzip-compressed (${(visit.transferred / 1024).toFixed(1)} KB ` +
+                  `sent, the service worker's second fetches included)`);
+      for (const file of visit.files.sort())
+        console.log(`  ${file} ${fs.statSync(path.join(folder, file)).size} bytes`);
+    };
+    const goals = (prefix, started, samples, how, visit) => {
+      goal(`${prefix}time until the main window is drawn vs bare page ratio`, started.program / started.bare, 1.5, "", 2);
+      goal(`${prefix}dialog from ${how} until drawn, median`, median(samples.map((s) => s.ms)), 16, " ms", 1);
+      goal(`${prefix}first visit loads`, visit.bytes / 1024, 600, " KB", 1);
+      goal(`${prefix}first visit loads gzip-compressed`, visit.gzipped / 1024, 250, " KB", 1);
+    };
 
-    const samples = await dialogTimes(browser, site.url);
-    const slowest = samples.reduce((a, b) => (b.ms > a.ms ? b : a));
-    console.log(`dialog from key press until drawn: median ${median(samples.map((s) => s.ms)).toFixed(1)} ms ` +
-                `over ${samples.length} dialogs, slowest "${slowest.name}" ${slowest.ms.toFixed(1)} ms`);
+    const desktopStart = await start(desktop);
+    const keySamples = await dialogTimes(browser, site.url);
+    const desktopVisit = await firstVisit(browser, folder, desktop);
+    report("desktop 1024 x 768", desktopStart, keySamples, "key press", desktopVisit);
+    const phoneStart = await start(phone);
+    const tapSamples = await tapTimes(browser, site.url);
+    const phoneVisit = await firstVisit(browser, folder, phone);
+    report("phone 390 x 844", phoneStart, tapSamples, "tap", phoneVisit);
 
-    const visit = await firstVisit(browser, folder);
-    console.log(`a first visit loads ${visit.files.length} files: ${(visit.bytes / 1024).toFixed(1)} KB, ` +
-                `${(visit.gzipped / 1024).toFixed(1)} KB gzip-compressed (${(visit.transferred / 1024).toFixed(1)} KB ` +
-                `sent, the service worker's second fetches included)`);
-    for (const file of visit.files.sort())
-      console.log(`  ${file} ${fs.statSync(path.join(folder, file)).size} bytes`);
-
-    goal("time until the main window is drawn vs bare page ratio", median(program) / median(bare), 1.5, "", 2);
-    goal("dialog from key press until drawn, median", median(samples.map((s) => s.ms)), 16, " ms", 1);
-    goal("first visit loads", visit.bytes / 1024, 600, " KB", 1);
-    goal("first visit loads gzip-compressed", visit.gzipped / 1024, 250, " KB", 1);
+    goals("", desktopStart, keySamples, "key press", desktopVisit);
+    goals("phone 390x844 ", phoneStart, tapSamples, "tap", phoneVisit);
   } finally {
     await site.stop();
     await browser.close();

@@ -523,6 +523,8 @@ async function main() {
   await (await import("./e2e/storage.mjs")).storageScenarios({ browser, folder, timeout, run, fail, expect, visible, gone,
     expectMainWindow, choose, lastSheet, perform, runDesign, expectSheet, expectIdle, editorWindow });
 
+  await (await import("./e2e/phone.mjs")).default({ browser, folder, timeout, run, fail, expect, visible, gone, expectMainWindow, choose, lastSheet, perform, expectSheet, editorWindow });
+
   // A phone: a narrow screen, touch, a fresh visit. The whole main window fits, and taps work as clicks.
   const phoneSite = await serve(folder);
   try {

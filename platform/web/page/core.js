@@ -175,25 +175,28 @@ mergeInto(LibraryManager.library, {
       },
 
       // The page's screen, where the windows are kept: the viewport, and no narrower than a small desktop's
-      // screen, since a narrow one shows the whole page scaled down (which never makes a window higher
-      // than the viewport). A dialog higher than it is drawn smaller.
+      // screen. A dialog higher than it is drawn smaller.
       screenArea: function () {
         const root = document.documentElement;
         return [0, 0, Math.max(root.clientWidth, 800), root.clientHeight];
       },
 
-      // The windows fit the viewport: on a narrow screen the whole page is scaled down until the widest
-      // window, main window or dialog, fits.
+      // Every window is whole across the viewport, each at its own size: on a narrow screen (a phone) the
+      // style sheet has the main window, the message boxes and the editor fill the viewport's width at the
+      // normal font; a window still wider than the viewport, or reaching past its right edge, is moved
+      // in from the edge and, where it must be, drawn smaller by itself. The page itself is never scaled.
       fit: function () {
-        const screen = VH.screen();
-        let widest = 0;
-        screen.querySelectorAll('.window').forEach(function (element) {
-          if (!element.hidden)
-            widest = Math.max(widest, element.offsetLeft + element.offsetWidth);
-        });
         const room = document.documentElement.clientWidth;
-        const scale = widest > room && widest > 0 ? room / widest : 1;
-        screen.style.transform = scale < 1 ? 'scale(' + scale + ')' : '';
+        VH.screen().querySelectorAll('.window').forEach(function (element) {
+          element.style.transform = '';
+          element.style.transformOrigin = '0 0';
+          if (element.hidden || element.offsetWidth === 0)
+            return;
+          const scale = Math.min(1, room / element.offsetWidth);
+          const shift = Math.min(0, room - element.offsetLeft - element.offsetWidth * scale);
+          if (scale < 1 || shift < 0)
+            element.style.transform = 'translateX(' + shift + 'px)' + (scale < 1 ? ' scale(' + scale + ')' : '');
+        });
       },
 
       // The top-left corner of a window's client area in the page's own pixels (unscaled).

@@ -91,10 +91,29 @@ mergeInto(LibraryManager.library, {
         popup.list.hidden = false;
         popup.title.setAttribute('aria-expanded', 'true');
         popup.title.classList.add('open');
+        VH.keepOnScreen(popup.list);
         if (focusFirst && popup.items.length)
           popup.items[0].focus();
         else
           popup.title.focus();
+      },
+
+      // An open pop-up stays on the screen: where it would reach past the viewport's right edge (the
+      // "Hilfe" pop-up at the bar's right end on a narrow screen) it is moved left, and where it would
+      // reach below the bottom it scrolls in the room there is.
+      keepOnScreen: function (list) {
+        list.style.left = '';
+        list.style.maxHeight = '';
+        list.style.overflowY = '';
+        const root = document.documentElement;
+        const box = list.getBoundingClientRect();
+        const over = box.right - root.clientWidth;
+        if (over > 0)
+          list.style.left = (list.offsetLeft - Math.min(over, box.left)) + 'px';
+        if (box.bottom > root.clientHeight) {
+          list.style.maxHeight = Math.max(0, root.clientHeight - box.top) + 'px';
+          list.style.overflowY = 'auto';
+        }
       },
 
       closeMenu: function (window_) {
