@@ -141,10 +141,15 @@ mergeInto(LibraryManager.library, {
         const drawn = screen.getBoundingClientRect().width;
         const scale = screen.offsetWidth > 0 && drawn > 0 ? drawn / screen.offsetWidth : 1;
         const root = document.documentElement;
+        // The layer's old size must not hold the viewport as wide as it was (a phone turned back would
+        // zoom the page out to show it).
+        layer.style.width = layer.style.height = '0px';
         layer.style.left = (window.scrollX / scale) + 'px';
         layer.style.top = (window.scrollY / scale) + 'px';
-        layer.style.width = root.clientWidth + 'px';
-        layer.style.height = root.clientHeight + 'px';
+        // Never wider or higher than the viewport's own units either: just after a turn a phone may still
+        // report the width it had zoomed out to.
+        layer.style.width = 'min(100vw, ' + root.clientWidth + 'px)';
+        layer.style.height = 'min(100vh, ' + root.clientHeight + 'px)';
         layer.style.transform = Math.abs(scale - 1) > 1e-3 ? 'scale(' + (1 / scale) + ')' : '';
       },
 
@@ -180,7 +185,18 @@ mergeInto(LibraryManager.library, {
     // The viewport changes by a resize of the window, the phone being turned, the on-screen keyboard or a
     // pinch; a scroll of the page moves what the sheet must cover. Registered after core.js's own
     // resize listener, so that the page's scale is new when the dialogs are laid out.
-    const again = function () { VH.relayoutDialogs(); };
+    // Once more at the next frame, when the browser has settled the page's scale after a turn.
+    let pending = false;
+    const again = function () {
+      VH.relayoutDialogs();
+      if (pending)
+        return;
+      pending = true;
+      requestAnimationFrame(function () {
+        pending = false;
+        VH.relayoutDialogs();
+      });
+    };
     window.addEventListener('resize', again);
     window.addEventListener('orientationchange', again);
     window.addEventListener('scroll', again, { passive: true });
