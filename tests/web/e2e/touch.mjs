@@ -60,15 +60,43 @@ const measureDialog = (dialog) => dialog.evaluate((element, limits) => {
            viewport: { width: document.documentElement.clientWidth, height: document.documentElement.clientHeight },
            zoom: window.visualViewport ? window.visualViewport.scale : 1,
            sheet: element.classList.contains("touch"), template: element.dataset.template,
+           caption: element.getAttribute("aria-label"),
            smallTexts, smallEdits, smallTargets, cut, sideways: client.scrollWidth > client.clientWidth + 1 };
 }, { text: smallestText, edit: smallestEdit, target: smallestTarget });
+
+// The dialog as a screen reader meets it: chromium's accessibility tree under the dialog of that caption,
+// one line per node of a role of its own (indented under the group or dialog it lies in), with its name
+// and its check.
+async function spokenTree(page, caption) {
+  const cdp = await page.context().newCDPSession(page);
+  const { nodes } = await cdp.send("Accessibility.getFullAXTree");
+  await cdp.detach();
+  const byId = new Map(nodes.map((node) => [node.nodeId, node]));
+  const value = (v) => (v ? String(v.value ?? "") : "");
+  const lines = [];
+  const walk = (node, depth) => {
+    const role = value(node.role);
+    const own = !node.ignored && !["generic", "none", "StaticText", "InlineTextBox"].includes(role);
+    if (own) {
+      const checked = (node.properties || []).find((p) => p.name === "checked");
+      lines.push(`${"  ".repeat(depth)}${role} "${value(node.name)}"${checked ? " " + value(checked.value) : ""}`);
+    }
+    for (const id of node.childIds || [])
+      if (byId.has(id))
+        walk(byId.get(id), own ? depth + 1 : depth);
+  };
+  const dialog = nodes.find((node) => !node.ignored && value(node.role) === "dialog" && value(node.name) === caption);
+  if (dialog)
+    walk(dialog, 0);
+  return lines.join("\n");
+}
 
 // Whether the box lies whole in the viewport.
 const whole = (m, box = m.box) => box.left >= -0.5 && box.top >= -0.5 && box.right <= m.viewport.width + 0.5 &&
   box.bottom <= m.viewport.height + 0.5;
 
 export default async function touchScenarios(t) {
-  const { folder, timeout, run, expect, fail, visible, gone, choose, expectSheet, dialogNamed } = t;
+  const { folder, timeout, run, expect, fail, visible, gone, choose, expectSheet, runDesign, dialogNamed } = t;
   const site = await serve(folder);
   const browser = await launchChromium();
   const open = async (screen) => {
@@ -83,15 +111,18 @@ export default async function touchScenarios(t) {
 
   // Each dialog template's accessibility tree, as the tablet shows it in the classic layout.
   const classicTrees = new Map();
-  // Every dialog of every chain, on each screen: whole, readable, large enough to tap, and spoken as in
-  // the classic layout. Enter ends each dialog (its default button).
+  // Every dialog of every chain, the About box and the exit question, on each screen: whole, readable,
+  // large enough to tap, and spoken as in the classic layout. Enter ends each dialog (its default
+  // button), Esc the exit question.
+  const openers = [...classKeys.map((key) => ({ menuKey: "w", key })), { menuKey: "h", key: "b" },
+                   { menuKey: "d", key: "e", end: "Escape" }];
   const everyDialog = async (screen, check) => {
     const { context, page } = await open(screen);
     const seen = new Set();
     try {
-      for (const key of classKeys) {
-        await page.keyboard.press("Alt+w");
-        await page.keyboard.press(key);
+      for (const opener of openers) {
+        await page.keyboard.press(`Alt+${opener.menuKey}`);
+        await page.keyboard.press(opener.key);
         for (;;) {
           const editor = dialogNamed(page, "waffe.txt - Editor");
           const dialog = page.locator(".dialog:not(.message-box):not(.editor)");
@@ -106,16 +137,16 @@ export default async function touchScenarios(t) {
             seen.add(m.template);
             await check(page, dialog, m);
           }
-          await page.keyboard.press("Enter");
-          await dialog.filter({ has: page.locator(`[data-template="${m.template}"]`) }).waitFor({ state: "detached" })
-            .catch(() => {});
+          await page.keyboard.press(opener.end || "Enter");
           await page.waitForFunction((name) => !document.querySelector(`.dialog[data-template="${name}"]`), m.template);
+          if (opener.menuKey !== "w")
+            break;
         }
       }
     } finally {
       await context.close();
     }
-    expect(seen.size === 18, `${screen.name}: ${seen.size} dialog templates shown, expected 18`);
+    expect(seen.size === 20, `${screen.name}: ${seen.size} dialog templates shown, expected 20`);
   };
 
   for (const screen of screens) {
@@ -127,7 +158,8 @@ export default async function touchScenarios(t) {
       const ok = await dialog.getByRole("button", { name: "OK", exact: true }).boundingBox();
       expect(ok && whole(m, { left: ok.x, top: ok.y, right: ok.x + ok.width, bottom: ok.y + ok.height }),
              `${what}: OK lies at ${JSON.stringify(ok)}, off the screen`);
-      const tree = await dialog.ariaSnapshot();
+      const tree = await spokenTree(page, m.caption);
+      expect(tree.split("\n").length > 3, `${what}: no accessibility tree read`);
       if (!screen.sheet) {
         classicTrees.set(m.template, tree);
         return;
@@ -197,6 +229,40 @@ export default async function touchScenarios(t) {
         await expectSheet(page, design.name, "taps");
       }
       expect(done.size === 9, `${done.size} classes designed, expected 9`);
+    } finally {
+      await context.close();
+    }
+  });
+
+  // The keyboard works the sheets as it does the classic layout (a phone with a keyboard attached), and
+  // the control Tab reaches stays in view, above the buttons at the foot.
+  await run("the keyboard in the sheets", async () => {
+    const { context, page } = await open(screens[2]);
+    try {
+      await runDesign(page, designs.find((d) => d.name === "heavy_pistol_cancelled_in_targsec"), "keys");
+      await page.keyboard.press("Alt+w");
+      await page.keyboard.press("a");
+      const caption = "Feuerwaffen - Features";
+      await visible(dialogNamed(page, caption), `"${caption}"`);
+      const seen = new Set();
+      for (let presses = 0; presses < 16; ++presses) {
+        await page.keyboard.press("Tab");
+        const where = await page.evaluate(() => {
+          const focused = document.activeElement;
+          const dialog = focused.closest(".dialog");
+          const client = dialog.vhClient.getBoundingClientRect();
+          const r = focused.getBoundingClientRect();
+          const foot = focused.tagName === "BUTTON" ? client.bottom :
+            Math.min(...[...dialog.querySelectorAll(".client > button")].map((b) => b.getBoundingClientRect().top));
+          return { name: focused.getAttribute("aria-label") || focused.id, inView: r.top >= client.top - 0.5 &&
+                   r.bottom <= foot + 0.5 };
+        });
+        seen.add(where.name);
+        expect(where.inView, `Tab to "${where.name}" in "${caption}" leaves it out of view`);
+      }
+      expect(seen.size >= 8, `Tab reached only ${seen.size} controls in "${caption}"`);
+      await page.keyboard.press("Escape");
+      await gone(dialogNamed(page, caption), `"${caption}"`);
     } finally {
       await context.close();
     }
