@@ -144,13 +144,17 @@ mergeInto(LibraryManager.library, {
         // The layer's old size must not hold the viewport as wide as it was (a phone turned back would
         // zoom the page out to show it).
         layer.style.width = layer.style.height = '0px';
-        layer.style.left = (window.scrollX / scale) + 'px';
-        layer.style.top = (window.scrollY / scale) + 'px';
+        // Over an unscaled page the layer stays with the viewport by itself; over a scaled one (whose
+        // transform makes a fixed element scroll with it) it is moved to where the page is scrolled to.
+        const scaled = Math.abs(scale - 1) > 1e-3;
+        layer.style.position = scaled ? 'absolute' : 'fixed';
+        layer.style.left = scaled ? (window.scrollX / scale) + 'px' : '0px';
+        layer.style.top = scaled ? (window.scrollY / scale) + 'px' : '0px';
         // Never wider or higher than the viewport's own units either: just after a turn a phone may still
         // report the width it had zoomed out to.
         layer.style.width = 'min(100vw, ' + root.clientWidth + 'px)';
         layer.style.height = 'min(100vh, ' + root.clientHeight + 'px)';
-        layer.style.transform = Math.abs(scale - 1) > 1e-3 ? 'scale(' + (1 / scale) + ')' : '';
+        layer.style.transform = scaled ? 'scale(' + (1 / scale) + ')' : '';
       },
 
       // The dialog laid out for the screen as it is now: the classic layout kept on the screen, or the
