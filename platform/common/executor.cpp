@@ -166,6 +166,7 @@ void build(DialogSurface &surface, WindowObject &dialog)
     }
     if (!faces.empty())
         surface.setButtonTextSize(&dialog, pushButtonSize(surface, fontSize, base.x, faces));
+    surface.dialogBuilt(&dialog);
 }
 
 void destroy(DialogSurface &surface, WindowObject &dialog)

@@ -126,6 +126,9 @@ public:
                              const std::vector<Handle> &members) = 0;
     // The size every push button of the dialog draws its label in.
     virtual void setButtonTextSize(Handle dialog, int size) = 0;
+    // Every view of the dialog is created (its controls, groups and button font), before it takes the
+    // focus: a surface that lays a dialog out as a whole, from its groups, does so here.
+    virtual void dialogBuilt(Handle dialog) { (void)dialog; }
     // A main window with its title, menu bar (the menu resource's name, "" for none) and client area;
     // hidden until showWindow.
     virtual void createMainWindow(Handle window, const std::string &title, ScreenRect place,

@@ -49,6 +49,7 @@ EM_JS(void, pageGroup, (Handle dialog, int index, int parent, const char *name, 
 });
 EM_JS(void, pageLabel, (Handle edit, Handle text), { VH.label(edit, text); });
 EM_JS(void, pageButtonFont, (Handle dialog, int size), { VH.buttonFont(dialog, size); });
+EM_JS(void, pageDialogBuilt, (Handle dialog), { VH.dialogBuilt(dialog); });
 EM_JS(void, pageSetCheck, (Handle handle, int state), { VH.setCheck(handle, state); });
 EM_JS(void, pageFocus, (Handle handle), { VH.focus(handle); });
 EM_JS(Handle, pageFocused, (), { return VH.focused(); });
@@ -141,6 +142,9 @@ void PageSurface::createGroup(Handle dialog, int index, int parent, const std::s
 }
 
 void PageSurface::setButtonTextSize(Handle dialog, int size) { pageButtonFont(dialog, size); }
+
+// The page chooses here, with the whole dialog built, between its classic layout and the touch sheet.
+void PageSurface::dialogBuilt(Handle dialog) { pageDialogBuilt(dialog); }
 
 void PageSurface::showCheck(Handle control, int state) { pageSetCheck(control, state); }
 

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <map>
@@ -27,6 +28,7 @@ public:
     std::vector<Handle> dialogs;   // in the order created
     std::map<Handle, std::map<int, Handle>> controlsById;
     std::vector<Handle> removed;
+    std::vector<std::string> built;   // what the dialogs were given, in order: control, group, buttons, built, focus
     int endedPages = 0;
     std::deque<std::function<SurfaceEvent()>> script;
 
@@ -46,14 +48,19 @@ public:
     void createControl(Handle dialog, Handle control, const platform::common::ControlLook &look) override
     {
         controlsById[dialog].emplace(look.id, control);
+        built.push_back("control");
     }
     void labelEdit(Handle, Handle) override {}
-    void createGroup(Handle, int, int, const std::string &, const std::vector<Handle> &) override {}
-    void setButtonTextSize(Handle, int) override {}
+    void createGroup(Handle, int, int, const std::string &, const std::vector<Handle> &) override
+    {
+        built.push_back("group");
+    }
+    void setButtonTextSize(Handle, int) override { built.push_back("buttons"); }
+    void dialogBuilt(Handle) override { built.push_back("built"); }
     void createMainWindow(Handle, const std::string &, platform::ScreenRect, const std::string &) override {}
     void showWindow(Handle, bool) override {}
     void showCheck(Handle, int) override {}
-    void focus(Handle) override {}
+    void focus(Handle) override { built.push_back("focus"); }
     Handle focused() override { return nullptr; }
     std::string editText(Handle) override { return ""; }
     void remove(Handle window) override { removed.push_back(window); }
@@ -182,4 +189,22 @@ TEST_F(Executor, TheQuitMessageEndsTheProgramUnlessTheQuitHookTakesIt)
         if (row.hooked)
             DestroyWindow(window);
     }
+}
+
+// A surface that lays a dialog out as a whole (the page's touch sheet) hears once that every view of it
+// is there, its groups and its buttons' font included, and before the dialog manager first moves the focus.
+TEST_F(Executor, ADialogIsToldBuiltOnceAfterItsViewsAndBeforeItsFocus)
+{
+    EXPECT_EQ(DialogBox("FIREARMFEATURES", nullptr, innerProcedure), 0);   // no events: the loop gives up
+    const std::vector<std::string> &calls = recording.built;
+    const auto built = std::find(calls.begin(), calls.end(), "built");
+    ASSERT_NE(built, calls.end());
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "built"), 1);
+    for (const char *before : {"control", "group", "buttons"}) {
+        SCOPED_TRACE(before);
+        EXPECT_NE(std::find(calls.begin(), built, before), built);
+        EXPECT_EQ(std::find(built, calls.end(), before), calls.end());
+    }
+    EXPECT_NE(std::find(built, calls.end(), "focus"), calls.end());
+    EXPECT_EQ(std::find(calls.begin(), built, "focus"), built);
 }

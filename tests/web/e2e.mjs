@@ -547,6 +547,7 @@ async function main() {
     await browser.close();
   }
 
+  await (await import("./e2e/touch.mjs")).default({ folder, timeout, run, expect, fail, visible, gone, choose, expectSheet, runDesign, dialogNamed });
   await firefoxLoads(folder);
 
   console.log(failures === 0 ? "web end-to-end: all passed" : `web end-to-end: ${failures} failure(s)`);

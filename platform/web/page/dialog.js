@@ -2,8 +2,11 @@
 // page's font, its controls as elements with their roles and names, the groups a screen reader speaks
 // them in, the check marks, and the dialog manager's keys, which go to the C++ side.
 'use strict';
+/* global vhTouch -- the touch sheet (touch.js), set up with the dialogs */
 mergeInto(LibraryManager.library, {
+  $vhDialog__deps: ['$vhTouch'],
   $vhDialog: function (VH) {
+    vhTouch(VH);
     // The class of each kind of control: its name in VH.kind, in lower case with hyphens.
     VH.kindClass = {};
     Object.keys(VH.kind).forEach(function (name) {
@@ -49,14 +52,28 @@ mergeInto(LibraryManager.library, {
         if (fontSize !== 14)
           window_.vhClient.style.fontSize = fontSize + 'px';
         window_.vhFontSize = fontSize;
+        window_.vhPlace = [x, y];
+        window_.vhClassicSize = [window_.offsetWidth, window_.offsetHeight];
+        VH.placeClassic(window_);
+        VH.fit();
+      },
+
+      // The classic dialog at its place (vhPlace, in its owner's client area), kept on the screen; again
+      // whenever the screen changes.
+      placeClassic: function (window_) {
         const ownerElement = window_.vhOwner;
-        const origin = ownerElement ? VH.clientOrigin(ownerElement) : [0, 0];
+        const origin = ownerElement && ownerElement.isConnected ? VH.clientOrigin(ownerElement) : [0, 0];
         const area = VH.screenArea();
+        const x = window_.vhPlace[0], y = window_.vhPlace[1];
         const left = Math.max(area[0], Math.min(origin[0] + x, area[0] + area[2] - window_.offsetWidth));
         const top = Math.max(area[1], Math.min(origin[1] + y, area[1] + area[3] - window_.offsetHeight));
         window_.style.left = left + 'px';
         window_.style.top = top + 'px';
-        VH.fit();
+      },
+
+      // The whole dialog is built: the page lays it out, classic or as the touch sheet (touch.js).
+      dialogBuilt: function (handle) {
+        VH.layoutDialog(VH.elements.get(handle));
       },
 
       // One control of a dialog, of a kind of VH.kind, with flags of VH.flag.
@@ -169,6 +186,7 @@ mergeInto(LibraryManager.library, {
         const owned = handles.map(function (h) { return idOf(VH.elements.get(h), 'vh' + h); });
         element.setAttribute('aria-owns', owned.join(' '));
         window_.vhClient.appendChild(element);
+        (window_.vhGroups || (window_.vhGroups = [])).push({ index: index, parent: parent, name: name, handles: handles });
         if (parent >= 0) {
           const owner = document.getElementById('vh-group-' + dialog + '-' + parent);
           owner.setAttribute('aria-owns', (owner.getAttribute('aria-owns') + ' ' + element.id).trim());
