@@ -179,19 +179,9 @@ LRESULT CALLBACK shadeProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
             if (const LRESULT object = frameObject(window, wParam, lParam))
                 return object;
         break;
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT paint;
-        HDC dc = BeginPaint(window, &paint);
-        paintLook(window, dc);
-        EndPaint(window, &paint);
-        return 0;
-    }
-    case WM_PRINTCLIENT:
-        paintLook(window, reinterpret_cast<HDC>(wParam));
-        return 0;
     default:
+        if (const std::optional<LRESULT> painted = paintedOurselves(window, message, wParam))
+            return *painted;
         break;
     }
     return DefWindowProcW(window, message, wParam, lParam);

@@ -14,7 +14,7 @@ import os from "node:os";
 import path from "node:path";
 import { execFileSync } from "node:child_process";
 import { fileURLToPath } from "node:url";
-import { launchChromium, serve } from "./e2e/harness.mjs";
+import { launchChromium, reporter, serve } from "./e2e/harness.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const makeSite = path.join(here, "..", "..", "scripts", "make-web-site.sh");
@@ -22,31 +22,7 @@ const mainTitle = "Varnholt - Drevmark V1.02";
 const sheetKey = "varnholt:/waffe.txt";
 const storedSheet = "Typ             : Schwere Pistole (civ)\r\nErstellt mit Varnholt V1.02\r\n";
 
-let failures = 0;
-let scenario = "start";
-
-function fail(what) {
-  ++failures;
-  console.log(`FAILED [${scenario}]: ${what}`);
-}
-
-function expect(condition, what) {
-  if (!condition)
-    fail(what);
-  return condition;
-}
-
-async function run(name, body) {
-  scenario = name;
-  const before = failures;
-  try {
-    await body();
-  } catch (error) {
-    fail(String(error && error.message ? error.message.split("\n")[0] : error));
-  }
-  if (failures === before)
-    console.log(`ok: ${name}`);
-}
+const { fail, expect, run, failures } = reporter();
 
 // ---------------------------------------------------------------------------------------------------
 // Two builds and a folder to deploy them into
@@ -501,8 +477,8 @@ async function main() {
     await browser.close();
     fs.rmSync(work, { recursive: true, force: true });
   }
-  console.log(failures === 0 ? "web deploys and faults: all passed" : `web deploys and faults: ${failures} failure(s)`);
-  process.exit(failures === 0 ? 0 : 1);
+  console.log(failures() === 0 ? "web deploys and faults: all passed" : `web deploys and faults: ${failures()} failure(s)`);
+  process.exit(failures() === 0 ? 0 : 1);
 }
 
 await main();

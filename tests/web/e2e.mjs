@@ -14,7 +14,7 @@ import os from "node:os";
 import path from "node:path";
 import { firefox } from "playwright-core";
 import { fileURLToPath } from "node:url";
-import { launchChromium, serve } from "./e2e/harness.mjs";
+import { launchChromium, reporter, serve } from "./e2e/harness.mjs";
 import { designs, step } from "./e2e/designs.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -26,49 +26,7 @@ const timeout = 10000;
 // ---------------------------------------------------------------------------------------------------
 // Reporting
 
-let failures = 0;
-let scenario = "start";
-
-function fail(what) {
-  ++failures;
-  console.log(`FAILED [${scenario}]: ${what}`);
-}
-
-function expect(condition, what) {
-  if (!condition)
-    fail(what);
-  return condition;
-}
-
-// A failure after which the page's state is unknown: the scenario cannot go on.
-class Abort extends Error {}
-
-function abort(what) {
-  fail(what);
-  throw new Abort(what);
-}
-
-// Runs one scenario; an Abort or an error of the driver ends only that scenario. After a failure the
-// page is loaded again (`reset`), so that a window left open does not fail the scenarios after it.
-async function run(name, body, reset = null) {
-  scenario = name;
-  const before = failures;
-  try {
-    await body();
-  } catch (error) {
-    if (!(error instanceof Abort))
-      fail(String(error && error.message ? error.message.split("\n")[0] : error));
-  }
-  if (failures === before) {
-    console.log(`ok: ${name}`);
-  } else if (reset) {
-    try {
-      await reset();
-    } catch (error) {
-      fail(`the page does not come back after the failure: ${String(error.message).split("\n")[0]}`);
-    }
-  }
-}
+const { fail, expect, abort, run, failures } = reporter();
 
 const golden = (name) => fs.readFileSync(path.join(goldenFolder, name + ".txt"));
 const cp1252 = new TextDecoder("windows-1252");
@@ -550,8 +508,8 @@ async function main() {
   await (await import("./e2e/touch.mjs")).default({ folder, timeout, run, expect, fail, visible, gone, choose, expectSheet, runDesign, dialogNamed });
   await firefoxLoads(folder);
 
-  console.log(failures === 0 ? "web end-to-end: all passed" : `web end-to-end: ${failures} failure(s)`);
-  process.exit(failures === 0 ? 0 : 1);
+  console.log(failures() === 0 ? "web end-to-end: all passed" : `web end-to-end: ${failures()} failure(s)`);
+  process.exit(failures() === 0 ? 0 : 1);
 }
 
 await main();

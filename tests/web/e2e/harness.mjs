@@ -59,3 +59,46 @@ export async function serve(folder) {
     },
   };
 }
+
+// The reporting of a driver: every failure printed with the scenario it happened in, a scenario run so
+// that an error of the driver or an abort ends only that scenario (and, after a failure, `reset` brings
+// the page back for the next one), and the count of failures for the driver's exit code.
+export function reporter() {
+  let failures = 0;
+  let scenario = "start";
+  // A failure after which the page's state is unknown: the scenario cannot go on.
+  class Abort extends Error {}
+  const fail = (what) => {
+    ++failures;
+    console.log(`FAILED [${scenario}]: ${what}`);
+  };
+  const expect = (condition, what) => {
+    if (!condition)
+      fail(what);
+    return condition;
+  };
+  const abort = (what) => {
+    fail(what);
+    throw new Abort(what);
+  };
+  const run = async (name, body, reset = null) => {
+    scenario = name;
+    const before = failures;
+    try {
+      await body();
+    } catch (error) {
+      if (!(error instanceof Abort))
+        fail(String(error && error.message ? error.message.split("\n")[0] : error));
+    }
+    if (failures === before) {
+      console.log(`ok: ${name}`);
+    } else if (reset) {
+      try {
+        await reset();
+      } catch (error) {
+        fail(`the page does not come back after the failure: ${String(error.message).split("\n")[0]}`);
+      }
+    }
+  };
+  return { fail, expect, abort, run, failures: () => failures };
+}
