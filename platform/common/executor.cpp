@@ -161,7 +161,7 @@ void build(DialogSurface &surface, WindowObject &dialog)
         for (std::size_t at : groups[g].members)
             members.push_back(dialog.controls[at]);
         surface.createGroup(&dialog, static_cast<int>(g), groups[g].parent,
-                            withoutAccessKeys(controls[groups[g].heading].text), members);
+                            withoutAccessKeys(groupName(controls, groups[g])), members);
     }
     if (!faces.empty())
         surface.setButtonTextSize(&dialog, pushButtonSize(surface, fontSize, base.x, faces));

@@ -4,6 +4,7 @@
 #include "resources/win_styles.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <optional>
 #include <tuple>
@@ -204,6 +205,29 @@ std::vector<ControlGroup> controlGroups(const std::vector<Control> &controls)
     }
 
     return groups;
+}
+
+std::string groupName(const std::vector<Control> &controls, const ControlGroup &group)
+{
+    std::string name = controls[group.heading].text;
+    const Control *last = &controls[group.heading];
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (std::size_t i : group.members) {
+            const Control &c = controls[i];
+            if (&c == last || kindOf(c) != ControlKind::Static || c.text.empty() ||
+                std::abs(c.x - last->x) > 1 || std::abs(c.y - (last->y + last->height)) > 1)
+                continue;
+            while (!name.empty() && name.back() == ' ')
+                name.pop_back();
+            const std::size_t start = c.text.find_first_not_of(' ');
+            name += ' ' + c.text.substr(start == std::string::npos ? c.text.size() : start);
+            last = &c;
+            grew = true;
+            break;
+        }
+    }
+    return name;
 }
 
 } // namespace platform::common

@@ -7,6 +7,7 @@
 #include "platform/common/control_rules.h"
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 namespace platform::common {
@@ -33,5 +34,10 @@ struct ControlGroup {
 //   its radio buttons, unless the text heads the part already.
 // Frames, lines and push buttons outside every part belong to no group.
 std::vector<ControlGroup> controlGroups(const std::vector<Control> &controls);
+
+// The name a group is spoken by: its heading's text, with the static texts of the group that continue it
+// line by line (each standing right below the one before, at its left edge) joined to it by a blank, so
+// that a heading written as two texts is heard as one sentence.
+std::string groupName(const std::vector<Control> &controls, const ControlGroup &group);
 
 } // namespace platform::common

@@ -91,13 +91,19 @@ mergeInto(LibraryManager.library, {
 
       // A text with its access key: "&Datei" shows "Datei" with the D underlined; "&&" is one "&".
       withAccessKey: function (element, text) {
+        // One text node for the letters before the key, the key in its <u>, one for the rest: a screen
+        // reader walks a text as a whole, never letter by letter.
         let key = '';
+        let run = '';
         for (let i = 0; i < text.length; ++i) {
           let c = text[i];
           if (c === '&' && i + 1 < text.length) {
             ++i;
             if (text[i] !== '&' && !key) {
               key = text[i];
+              if (run)
+                element.appendChild(document.createTextNode(run));
+              run = '';
               const u = document.createElement('u');
               u.textContent = text[i];
               element.appendChild(u);
@@ -105,8 +111,10 @@ mergeInto(LibraryManager.library, {
             }
             c = text[i];
           }
-          element.appendChild(document.createTextNode(c));
+          run += c;
         }
+        if (run)
+          element.appendChild(document.createTextNode(run));
         return key;
       },
 
