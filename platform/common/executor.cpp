@@ -4,6 +4,7 @@
 #include "platform/common/executor.h"
 
 #include "platform/common/button_font.h"
+#include "platform/common/button_label.h"
 #include "platform/common/call_checks.h"
 #include "platform/common/dialog_manager.h"
 #include "platform/common/groups.h"
@@ -88,12 +89,24 @@ int fittingDialogFontSize(DialogSurface &surface, const DialogTemplate &t, Handl
     });
 }
 
-// The one size every push button draws its label in, in the dialogs drawn at this font size and (at the
-// standard size) in the message boxes.
-int pushButtonSize(DialogSurface &surface, int fontSize, int baseX, std::vector<ButtonFace> faces = {})
+// The one size every push button of the message boxes draws its label in.
+int pushButtonSize(DialogSurface &surface, int fontSize, int baseX)
 {
-    return pushButtonLabelSize(fontSize, baseX, surface.buttonBevel(), std::move(faces),
+    return pushButtonLabelSize(fontSize, baseX, surface.buttonBevel(), {},
                                [&surface](int size, std::string_view label) { return surface.labelWidth(size, label); });
+}
+
+// A dialog's push button: its label at the dialog's font where the button has the room for it (and for
+// its picture), keeping the bevel, the default button's thicker border and one horizontal dialog unit
+// free on each side.
+void fitButtonLabel(DialogSurface &surface, ControlLook &look, int fontSize, BaseUnits base)
+{
+    const int spare = surface.buttonBevel() + (look.defaultButton ? 1 : 0) + (base.x + 3) / 4;
+    const ButtonLabel label = buttonLabel(fontSize, ButtonFace{look.place.width, look.text}, spare,
+                                          hasStandardPicture(look.id),
+                                          [&surface](int size, std::string_view text) { return surface.labelWidth(size, text); });
+    look.labelSize = label.size;
+    look.picture = label.picture;
 }
 
 ControlLook lookOf(const std::vector<Control> &controls, std::size_t at, ControlKind kind, BaseUnits base)
@@ -132,7 +145,6 @@ void build(DialogSurface &surface, WindowObject &dialog)
     dialog.baseX = base.x;
     dialog.baseY = base.y;
     surface.placeDialog(&dialog, dialogUnitsToPixels(t.x, t.y, t.width, t.height, base), fontSize);
-    std::vector<ButtonFace> faces;
     for (std::size_t i = 0; i < t.controls.size(); ++i) {
         const ControlTemplate &c = t.controls[i];
         auto object = std::make_unique<WindowObject>();
@@ -143,9 +155,9 @@ void build(DialogSurface &surface, WindowObject &dialog)
         object->kind = controlKind(c.className, c.style);
         object->enabled = !(c.style & WS_DISABLED);
         object->visible = true;
-        const ControlLook look = lookOf(controls, i, object->kind, base);
+        ControlLook look = lookOf(controls, i, object->kind, base);
         if (isPushButton(object->kind))
-            faces.push_back(ButtonFace{look.place.width, look.text});
+            fitButtonLabel(surface, look, fontSize, base);
         Handle handle = object.get();
         dialog.controls.push_back(handle);
         dialogObjects().push_back(std::move(object));
@@ -163,8 +175,6 @@ void build(DialogSurface &surface, WindowObject &dialog)
         surface.createGroup(&dialog, static_cast<int>(g), groups[g].parent,
                             withoutAccessKeys(groupName(controls, groups[g])), members);
     }
-    if (!faces.empty())
-        surface.setButtonTextSize(&dialog, pushButtonSize(surface, fontSize, base.x, faces));
 }
 
 void destroy(DialogSurface &surface, WindowObject &dialog)

@@ -88,6 +88,8 @@ struct ControlLook {
     bool centred = false;           // a static text centred or right-aligned in its rectangle
     bool rightAligned = false;
     bool disabled = false;
+    int labelSize = 0;              // a push button's label's text size in pixels
+    bool picture = false;           // a push button shows its standard picture beside the label
     std::string name;               // what a screen reader names it: the text without access keys, an
                                     // edit's label's, "" for frames and lines
 };
@@ -124,8 +126,6 @@ public:
     // it lies in, -1 for none.
     virtual void createGroup(Handle dialog, int index, int parent, const std::string &name,
                              const std::vector<Handle> &members) = 0;
-    // The size every push button of the dialog draws its label in.
-    virtual void setButtonTextSize(Handle dialog, int size) = 0;
     // A main window with its title, menu bar (the menu resource's name, "" for none) and client area;
     // hidden until showWindow.
     virtual void createMainWindow(Handle window, const std::string &title, ScreenRect place,

@@ -38,7 +38,6 @@ public:
     void labelEdit(Handle edit, Handle label) override;
     void createGroup(Handle dialog, int index, int parent, const std::string &name,
                      const std::vector<Handle> &members) override;
-    void setButtonTextSize(Handle dialog, int size) override;
     void createMainWindow(Handle window, const std::string &title, ScreenRect place,
                           const std::string &menuName) override;
     void showWindow(Handle window, bool shown) override;

@@ -49,7 +49,6 @@ public:
     }
     void labelEdit(Handle, Handle) override {}
     void createGroup(Handle, int, int, const std::string &, const std::vector<Handle> &) override {}
-    void setButtonTextSize(Handle, int) override {}
     void createMainWindow(Handle, const std::string &, platform::ScreenRect, const std::string &) override {}
     void showWindow(Handle, bool) override {}
     void showCheck(Handle, int) override {}

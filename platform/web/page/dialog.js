@@ -60,7 +60,8 @@ mergeInto(LibraryManager.library, {
       },
 
       // One control of a dialog, of a kind of VH.kind, with flags of VH.flag.
-      control: function (dialog, handle, controlKind, id, text, x, y, width, height, flags, name) {
+      // A push button's label is drawn at labelSize pixels, with its standard picture where flags say so.
+      control: function (dialog, handle, controlKind, id, text, x, y, width, height, flags, name, labelSize) {
         const window_ = VH.elements.get(dialog);
         const parent = window_.vhClient;
         let element;
@@ -68,7 +69,22 @@ mergeInto(LibraryManager.library, {
         case VH.kind.PushButton:
           element = document.createElement('button');
           element.type = 'button';
-          VH.withAccessKey(element, text);
+          if (flags & VH.flag.Picture) {
+            // The picture by the button's id: a check mark (OK, Ja), a cross (Abbrechen, Nein), a
+            // question mark (Hilfe); the style sheet draws each.
+            const picture = document.createElement('span');
+            picture.className = 'picture';
+            picture.setAttribute('aria-hidden', 'true');
+            element.appendChild(picture);
+          }
+          {
+            const label = document.createElement('span');
+            label.className = 'label';
+            VH.withAccessKey(label, text);
+            element.appendChild(label);
+          }
+          if (labelSize)
+            element.style.fontSize = labelSize + 'px';
           if (flags & VH.flag.Default)
             element.classList.add('default');
           break;
@@ -173,13 +189,6 @@ mergeInto(LibraryManager.library, {
           const owner = document.getElementById('vh-group-' + dialog + '-' + parent);
           owner.setAttribute('aria-owns', (owner.getAttribute('aria-owns') + ' ' + element.id).trim());
         }
-      },
-
-      // The push buttons of a dialog draw their labels in the one push-button font size.
-      buttonFont: function (dialog, size) {
-        VH.elements.get(dialog).querySelectorAll('button.control').forEach(function (button) {
-          button.style.fontSize = size + 'px';
-        });
       },
 
       // An edit is named by the text that labels it.
