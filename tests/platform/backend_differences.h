@@ -17,6 +17,12 @@ namespace differences {
 
 inline bool onWin32() { return seam::backend() == seam::Backend::Win32; }
 
+// How a dialog's push buttons size their labels: in the page each button by its own room
+// (platform/common/button_label.h: at the dialog's font where its face holds the label, smaller for that
+// button alone where it does not); on Qt and Windows all in the one size the narrowest face allows
+// (button_font.h).
+inline bool buttonLabelsSizedEachByItsOwnRoom() { return seam::backend() == seam::Backend::Web; }
+
 // The template's position is that of the dialog's client area on Windows (the dialog manager adds the
 // frame around it), of the dialog's window with its frame on Qt.
 inline bool templatePlacesTheClientArea() { return onWin32(); }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/backend_differences.h"
 #include "platform/recording_dialog.h"
 
 #include <algorithm>
@@ -30,21 +31,27 @@ std::string text(const seam::Rect &r)
 
 const char *const templateNames[] = {"CALHO", "CALLP", "FIREARMFEATURES", "FINALWEPMODI", "ENDE", "ABOUT"};
 
-// Every push button draws its label in one font, in every dialog and in the message boxes, and the label
-// stays inside the face with one horizontal dialog unit to spare on each side ("Abbrechen" beside "OK"
-// in the exit dialog). A dialog drawn smaller to fit a small screen has smaller dialog units and draws
-// everything smaller with them, so the one font is that of each scale: dialogs of equal base units share
-// it, and the message boxes have that of the dialogs drawn at their own size (the largest units).
+// Every push button's label stays inside the face with one horizontal dialog unit to spare on each side
+// ("Abbrechen" beside "OK" in the exit dialog). Where all buttons share one font, it is one in every
+// dialog and in the message boxes; a dialog drawn smaller to fit a small screen has smaller dialog units
+// and draws everything smaller with them, so the one font is that of each scale: dialogs of equal base
+// units share it, and the message boxes have that of the dialogs drawn at their own size (the largest
+// units). Where each button sizes its label by its own room, "OK" is drawn at the dialog's own font,
+// that of its other texts.
 TEST(ButtonFaces, LabelsFitTheirFacesWithRoomToSpareInOneFontForAllDialogsAndMessageBoxes)
 {
     std::map<int, int> fontAtUnits;   // the push-button font of the dialogs with that base unit
     int units = 0;
+    int largestUnits = 0;
     int spare = 0;
+    const bool eachByItsRoom = differences::buttonLabelsSizedEachByItsOwnRoom();
     auto check = [&](const seam::ControlView &control) {
         SCOPED_TRACE(control.name);
         ASSERT_GT(control.textWidth, 0);
         EXPECT_LE(control.textWidth + 2 * spare, control.rect.width);
         EXPECT_LE(control.textHeight, control.rect.height);
+        if (eachByItsRoom)
+            return;
         int &font = fontAtUnits[units];
         if (font == 0)
             font = control.fontHeight;
@@ -55,25 +62,40 @@ TEST(ButtonFaces, LabelsFitTheirFacesWithRoomToSpareInOneFontForAllDialogsAndMes
         seam::reset();
         seam::expectDialog(name, [&](seam::DialogDriver &driver) {
             units = driver.baseUnitX();
+            largestUnits = std::max(largestUnits, units);
             spare = (units + 3) / 4;
             int buttons = 0;
+            int textFont = 0;
             const std::vector<platform::common::Control> shown = seam::dialogTemplate(driver.templateName()).controls;
             const std::vector<seam::ControlView> controls = driver.controls();
             ASSERT_EQ(controls.size(), shown.size());
-            for (std::size_t i = 0; i < controls.size(); ++i)
-                if (platform::common::isPushButton(platform::common::controlKind(shown[i].className, shown[i].style))) {
+            for (std::size_t i = 0; i < controls.size(); ++i) {
+                const platform::common::ControlKind kind = platform::common::controlKind(shown[i].className, shown[i].style);
+                if (kind == platform::common::ControlKind::Static && controls[i].fontHeight > 0)
+                    textFont = controls[i].fontHeight;
+                if (platform::common::isPushButton(kind)) {
                     check(controls[i]);
                     ++buttons;
                 }
+            }
             EXPECT_GT(buttons, 0);
+            if (eachByItsRoom)
+                for (std::size_t i = 0; i < controls.size(); ++i)
+                    if (controls[i].name == "OK") {
+                        EXPECT_GT(textFont, 0);
+                        EXPECT_EQ(controls[i].fontHeight, textFont) << "\"OK\" is not drawn at the dialog's font";
+                    }
             driver.pressEscape();
         });
         DialogBox(name, nullptr, recording::endOnOkOrCancel);
         EXPECT_TRUE(seam::unexpectedDialogs().empty());
     }
-    ASSERT_FALSE(fontAtUnits.empty());
-    EXPECT_GT(fontAtUnits.rbegin()->second, 0);
-    units = fontAtUnits.rbegin()->first;
+    ASSERT_GT(largestUnits, 0);
+    if (!eachByItsRoom) {
+        ASSERT_FALSE(fontAtUnits.empty());
+        EXPECT_GT(fontAtUnits.rbegin()->second, 0);
+    }
+    units = largestUnits;
     spare = (units + 3) / 4;
     SCOPED_TRACE("message box");
     const std::vector<seam::ControlView> boxButtons = seam::messageBoxButtons(nullptr);
