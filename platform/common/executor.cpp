@@ -10,6 +10,7 @@
 #include "platform/common/groups.h"
 #include "platform/common/hooks.h"
 #include "platform/common/template_controls.h"
+#include "platform/common/text_fit.h"
 #include "platform/common/window_classes.h"
 #include "platform/test_seam.h"   // PostMessage and BM_SETCHECK, which the executor carries out
 #include "resources/win_styles.h"
@@ -77,12 +78,15 @@ bool hasCheckMark(ControlKind kind)
     return kind == ControlKind::CheckBox || kind == ControlKind::ThreeStateCheckBox || kind == ControlKind::RadioButton;
 }
 
+// The smallest size a dialog's texts are drawn in, in pixels.
+constexpr int smallestDialogFontSize = 6;
+
 // The size of the dialog font (in pixels) a dialog is drawn in: the standard one, or smaller where its
 // whole frame would not fit the screen at it.
 int fittingDialogFontSize(DialogSurface &surface, const DialogTemplate &t, Handle dialog)
 {
     const ScreenSize extras = surface.frameExtras(dialog);
-    return fittingFontSize(standardFontSize, 6, surface.screenArea(), [&](int size) {
+    return fittingFontSize(standardFontSize, smallestDialogFontSize, surface.screenArea(), [&](int size) {
         const BaseUnits base = surface.baseUnits(size);
         const PixelRect client = dialogUnitsToPixels(0, 0, t.width, t.height, base);
         return ScreenSize{client.width + extras.width, client.height + extras.height};
@@ -140,10 +144,17 @@ void build(DialogSurface &surface, WindowObject &dialog)
     const std::vector<Control> controls = templateControls(t);
     const std::string caption = t.caption.empty() ? nameWithoutCaption(controls) : t.caption;
     surface.createDialog(&dialog, dialog.owner, caption, dialogTitleBar(t.style, !t.caption.empty()), t.name);
-    const int fontSize = fittingDialogFontSize(surface, t, &dialog);
-    const BaseUnits base = surface.baseUnits(fontSize);
+    // Laid out in the dialog units of the size at which it fits the screen; its texts drawn at that size,
+    // or smaller where the boxes (made smaller with the dialog in whole pixels) would cut one.
+    const int layoutSize = fittingDialogFontSize(surface, t, &dialog);
+    const BaseUnits base = surface.baseUnits(layoutSize);
     dialog.baseX = base.x;
     dialog.baseY = base.y;
+    const TextMeasure measure{
+        [&surface](int size, std::string_view line) { return surface.labelWidth(size, line); },
+        [&surface](int size) { return surface.baseUnits(size).y; },
+        [&surface](int size) { return surface.markRoom(size); }};
+    const int fontSize = wholeTextSize(controls, base, layoutSize, smallestDialogFontSize, measure);
     surface.placeDialog(&dialog, dialogUnitsToPixels(t.x, t.y, t.width, t.height, base), fontSize);
     for (std::size_t i = 0; i < t.controls.size(); ++i) {
         const ControlTemplate &c = t.controls[i];

@@ -107,6 +107,9 @@ public:
     virtual int labelWidth(int fontSize, std::string_view label) = 0;
     // The pixels a push button's bevel takes on each side.
     virtual int buttonBevel() = 0;
+    // The pixels a check box's or radio button's mark and the gap after it take left of its text, drawn
+    // at that size.
+    virtual int markRoom(int fontSize) = 0;
     // The area windows are kept on.
     virtual ScreenRect screenArea() = 0;
     // What a created dialog's frame and title bar add to its client area's width and height.

@@ -25,6 +25,7 @@ EM_JS(void, pageBaseUnits, (int size, int *x, int *y), {
 });
 EM_JS(int, pageLabelWidth, (int size, const char *label), { return VH.labelWidth(size, UTF8ToString(label)); });
 EM_JS(int, pageButtonBevel, (), { return VH.buttonBevel(); });
+EM_JS(int, pageMarkRoom, (int size), { return VH.markRoom(size); });
 EM_JS(void, pageDialog, (Handle handle, Handle owner, const char *caption, int hasCaption, int closeBox,
                          const char *name), {
     VH.dialog(handle, owner, UTF8ToString(caption), hasCaption, closeBox, UTF8ToString(name));
@@ -106,6 +107,8 @@ int PageSurface::labelWidth(int fontSize, std::string_view label)
 }
 
 int PageSurface::buttonBevel() { return pageButtonBevel(); }
+
+int PageSurface::markRoom(int fontSize) { return pageMarkRoom(fontSize); }
 
 ScreenSize PageSurface::frameExtras(Handle dialog)
 {

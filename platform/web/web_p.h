@@ -28,6 +28,7 @@ public:
     common::BaseUnits baseUnits(int fontSize) override;
     int labelWidth(int fontSize, std::string_view label) override;
     int buttonBevel() override;
+    int markRoom(int fontSize) override;
     ScreenRect screenArea() override;
     ScreenSize frameExtras(Handle dialog) override;
 

@@ -36,6 +36,7 @@ public:
     platform::common::BaseUnits baseUnits(int) override { return {9, 17}; }
     int labelWidth(int, std::string_view label) override { return static_cast<int>(label.size()) * 7; }
     int buttonBevel() override { return 2; }
+    int markRoom(int) override { return 16; }
     platform::ScreenRect screenArea() override { return {0, 0, 1024, 768}; }
     platform::ScreenSize frameExtras(Handle) override { return {8, 30}; }
     void createDialog(Handle dialog, Handle, const std::string &, platform::common::TitleBar, const std::string &) override

@@ -89,6 +89,30 @@ mergeInto(LibraryManager.library, {
         return VH.bevel;
       },
 
+      // What a check box's or radio button's mark, the gap after it and its label's padding take left of
+      // its text at that size, in whole pixels.
+      markRoom: function (size) {
+        VH.marks = VH.marks || {};
+        if (VH.marks[size] === undefined) {
+          const probe = document.createElement('div');
+          probe.className = 'control kind-check-box';
+          probe.style.visibility = 'hidden';
+          probe.style.fontSize = size + 'px';
+          const mark = document.createElement('span');
+          mark.className = 'mark';
+          const label = document.createElement('span');
+          label.className = 'label';
+          label.textContent = 'x';
+          probe.appendChild(mark);
+          probe.appendChild(label);
+          VH.screen().appendChild(probe);
+          const style = getComputedStyle(label);
+          VH.marks[size] = Math.ceil(label.offsetLeft + parseFloat(style.paddingLeft) + parseFloat(style.paddingRight));
+          probe.remove();
+        }
+        return VH.marks[size];
+      },
+
       // A text with its access key: "&Datei" shows "Datei" with the D underlined; "&&" is one "&".
       withAccessKey: function (element, text) {
         // One text node for the letters before the key, the key in its <u>, one for the rest: a screen
