@@ -226,7 +226,7 @@ void buildAccessibleGroups(TemplateDialog &dialog, const std::vector<common::Con
         container->setProperty(groupProperty, true);
         container->setGeometry(QRect(QPoint(0, 0), dialog.size()));
         container->setFocusPolicy(Qt::NoFocus);
-        container->setAccessibleName(withoutAccessKeys(QString::fromStdString(controls[group.heading].text)));
+        container->setAccessibleName(withoutAccessKeys(QString::fromStdString(common::groupName(controls, group))));
         for (std::size_t member : group.members) {
             QWidget *control = dialog.controls()[member].second;
             const bool hidden = control->isHidden();

@@ -176,8 +176,23 @@ TEST(DialogLook, EveryControlHasItsRoleAndNameInTemplateOrder)
     }
 }
 
+// Whether name is a text of texts, or several of them joined by blanks (a heading written as two texts).
+bool madeOfTexts(const std::string &name, const std::vector<std::string> &texts)
+{
+    if (std::find(texts.begin(), texts.end(), name) != texts.end())
+        return true;
+    for (std::string text : texts) {
+        while (!text.empty() && text.back() == ' ')
+            text.pop_back();
+        if (!text.empty() && name.size() > text.size() + 1 && name.compare(0, text.size() + 1, text + " ") == 0 &&
+            madeOfTexts(name.substr(text.size() + 1), texts))
+            return true;
+    }
+    return false;
+}
+
 // The groups as a screen reader speaks them: each is an object of the grouping role named by its heading,
-// a text of its dialog; every control is spoken with the group it lies in (the dialog outside every
+// a text of its dialog or several written one below the other; every control is spoken with the group it lies in (the dialog outside every
 // group), and controls of one role and name are told apart by it.
 TEST(DialogLook, EveryControlIsSpokenWithItsGroupAndEqualNamesDifferInIt)
 {
@@ -196,8 +211,8 @@ TEST(DialogLook, EveryControlIsSpokenWithItsGroupAndEqualNamesDifferInIt)
             std::vector<std::string> contexts{driver.accessibleName()};
             for (const seam::ControlView &group : driver.groups()) {
                 EXPECT_EQ(group.role, "grouping");
-                EXPECT_NE(std::find(texts.begin(), texts.end(), group.name), texts.end())
-                    << "group \"" << group.name << "\" is not named by a text of its dialog";
+                EXPECT_TRUE(madeOfTexts(group.name, texts))
+                    << "group \"" << group.name << "\" is not named by texts of its dialog";
                 contexts.push_back(group.name);
             }
             for (std::size_t i = 0; i < controls.size(); ++i) {
@@ -249,6 +264,8 @@ TEST(DialogLook, ControlsLieInTheGroupTheirHeadingNames)
         {"CALHO", IDC_CALIBER_6, "Bitte wählen Sie das Kaliber der Waffe"},
         {"FINALWEPMODI", IDC_FINAL_IMITATION, "Zum Schluss noch einige Angaben um die endgültigen Werte der Waffe zu berechnen."},
         {"AMMOFEED", IDC_FEED_BELT, "Von wo soll die Munition in die Waffe?"},
+        {"AMMOFEATURES", IDC_AMMO_LESS, "Wenn die Waffe zusätzliche (oder weniger) Munition haben soll als per "
+                                        "Kaliberauswahl vorgegeben ist, bitte hier die Änderung vornehmen."},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(std::string(row.dialog) + " " + std::to_string(row.id));
