@@ -64,25 +64,28 @@ mergeInto(LibraryManager.library, {
       control: function (dialog, handle, controlKind, id, text, x, y, width, height, flags, name, labelSize) {
         const window_ = VH.elements.get(dialog);
         const parent = window_.vhClient;
+        // A button's picture or a check mark's box (of that class, drawn by the style sheet and silent to a
+        // screen reader; none for ''), then the label with its access key.
+        const markAndLabel = function (element, markClass) {
+          if (markClass) {
+            const mark = document.createElement('span');
+            mark.className = markClass;
+            mark.setAttribute('aria-hidden', 'true');
+            element.appendChild(mark);
+          }
+          const label = document.createElement('span');
+          label.className = 'label';
+          VH.withAccessKey(label, text);
+          element.appendChild(label);
+        };
         let element;
         switch (controlKind) {
         case VH.kind.PushButton:
           element = document.createElement('button');
           element.type = 'button';
-          if (flags & VH.flag.Picture) {
-            // The picture by the button's id: a check mark (OK, Ja), a cross (Abbrechen, Nein), a
-            // question mark (Hilfe); the style sheet draws each.
-            const picture = document.createElement('span');
-            picture.className = 'picture';
-            picture.setAttribute('aria-hidden', 'true');
-            element.appendChild(picture);
-          }
-          {
-            const label = document.createElement('span');
-            label.className = 'label';
-            VH.withAccessKey(label, text);
-            element.appendChild(label);
-          }
+          // The picture by the button's id: a check mark (OK, Ja), a cross (Abbrechen, Nein), a question
+          // mark (Hilfe).
+          markAndLabel(element, flags & VH.flag.Picture ? 'picture' : '');
           if (labelSize)
             element.style.fontSize = labelSize + 'px';
           if (flags & VH.flag.Default)
@@ -93,14 +96,7 @@ mergeInto(LibraryManager.library, {
           element = document.createElement('div');
           element.setAttribute('role', controlKind === VH.kind.CheckBox ? 'checkbox' : 'radio');
           element.setAttribute('aria-checked', 'false');
-          const mark = document.createElement('span');
-          mark.className = 'mark';
-          mark.setAttribute('aria-hidden', 'true');
-          element.appendChild(mark);
-          const label = document.createElement('span');
-          label.className = 'label';
-          VH.withAccessKey(label, text);
-          element.appendChild(label);
+          markAndLabel(element, 'mark');
           break;
         }
         case VH.kind.Edit:
