@@ -2,7 +2,8 @@
 """The twenty dialogs as a screen reader reads them, through AT-SPI itself: each dialog of the resource
 script is shown on the screen, found on the accessibility bus by its process and walked. Every control
 has a role and a name and is spoken with its group's context (the nearest group above it, else the
-dialog); every group has a grouping role and its heading, a text inside it, as its name; two controls of
+dialog); every group has a grouping role and its heading, a text inside it (or several, written one below
+the other, joined by blanks), as its name; two controls of
 one role and name differ in their context; nothing in a dialog has the role of a top-level window.
 
   dialogs_test.py PROGRAM RESOURCE_SCRIPT   (under an X server and a session bus)"""
@@ -54,6 +55,14 @@ def walk(node, context, found):
             walk(child, child.name, found)
 
 
+def made_of(name, texts):
+    """Whether name is one of texts, or several of them joined by blanks."""
+    if name in texts:
+        return True
+    return any(text.rstrip() and name.startswith(text.rstrip() + " ") and
+               made_of(name[len(text.rstrip()) + 1:], texts) for text in texts)
+
+
 def check(name, dialog):
     faults = []
     found = []
@@ -66,7 +75,7 @@ def check(name, dialog):
         walk(node, node.name, inside)
         texts = {child.name for child, _ in inside
                  if child.getRole() in (pyatspi.ROLE_LABEL, pyatspi.ROLE_CHECK_BOX)}
-        if not node.name or node.name not in texts:
+        if not node.name or not made_of(node.name, texts):
             faults.append(f"group {node.name!r} is not named by a heading inside it")
     seen = {}
     for node, context in controls:
