@@ -117,8 +117,9 @@ web-package: web
 	cmake --build --preset web --target web_package
 
 # The lint of the page's script (ESLint, eslint.config.mjs), the platform layer's contract suite inside
-# the page in headless Chromium, the placement tests once more on a small screen, where dialogs are drawn
-# smaller, then the page's own end-to-end driver, the designs in WebKit (on a headless X server).
+# the page in headless Chromium, the placement and fit tests once more on two small screens, where dialogs
+# are drawn smaller (a narrow one and a short one), then the page's own end-to-end driver, the designs in
+# WebKit (on a headless X server).
 test-web: web
 	@scripts/install-deps.sh --only $(WEB_TEST_PACKAGES)
 	@command -v npm >/dev/null || scripts/install-deps.sh --only npm
@@ -128,6 +129,8 @@ test-web: web
 	cmake --build --preset web-test -j $(JOBS)
 	node tests/web/run-contract.mjs build/web-test
 	VARNHOLT_WEB_SCREEN=800x400 node tests/web/run-contract.mjs build/web-test \
+	  '--gtest_filter=ScreenPlacement.*:ButtonFaces.*:DialogLook.EveryTemplateIsRenderedAndEveryTextFitsItsControl'
+	VARNHOLT_WEB_SCREEN=1280x330 node tests/web/run-contract.mjs build/web-test \
 	  '--gtest_filter=ScreenPlacement.*:ButtonFaces.*:DialogLook.EveryTemplateIsRenderedAndEveryTextFitsItsControl'
 	cmake --preset web-assert
 	cmake --build --preset web-assert -j $(JOBS)

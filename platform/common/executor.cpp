@@ -4,11 +4,13 @@
 #include "platform/common/executor.h"
 
 #include "platform/common/button_font.h"
+#include "platform/common/button_label.h"
 #include "platform/common/call_checks.h"
 #include "platform/common/dialog_manager.h"
 #include "platform/common/groups.h"
 #include "platform/common/hooks.h"
 #include "platform/common/template_controls.h"
+#include "platform/common/text_fit.h"
 #include "platform/common/window_classes.h"
 #include "platform/test_seam.h"   // PostMessage and BM_SETCHECK, which the executor carries out
 #include "resources/program_resources.h"
@@ -77,24 +79,39 @@ bool hasCheckMark(ControlKind kind)
     return kind == ControlKind::CheckBox || kind == ControlKind::ThreeStateCheckBox || kind == ControlKind::RadioButton;
 }
 
+// The smallest size a dialog's texts are drawn in, in pixels.
+constexpr int smallestDialogFontSize = 6;
+
 // The size of the dialog font (in pixels) a dialog is drawn in: the standard one, or smaller where its
 // whole frame would not fit the screen at it.
 int fittingDialogFontSize(DialogSurface &surface, const DialogTemplate &t, Handle dialog)
 {
     const ScreenSize extras = surface.frameExtras(dialog);
-    return fittingFontSize(standardFontSize, 6, surface.screenArea(), [&](int size) {
+    return fittingFontSize(standardFontSize, smallestDialogFontSize, surface.screenArea(), [&](int size) {
         const BaseUnits base = surface.baseUnits(size);
         const PixelRect client = dialogUnitsToPixels(0, 0, t.width, t.height, base);
         return ScreenSize{client.width + extras.width, client.height + extras.height};
     });
 }
 
-// The one size every push button draws its label in, in the dialogs drawn at this font size and (at the
-// standard size) in the message boxes.
-int pushButtonSize(DialogSurface &surface, int fontSize, int baseX, std::vector<ButtonFace> faces = {})
+// The one size every push button of the message boxes draws its label in.
+int pushButtonSize(DialogSurface &surface, int fontSize, int baseX)
 {
-    return pushButtonLabelSize(fontSize, baseX, surface.buttonBevel(), std::move(faces),
+    return pushButtonLabelSize(fontSize, baseX, surface.buttonBevel(), {},
                                [&surface](int size, std::string_view label) { return surface.labelWidth(size, label); });
+}
+
+// A dialog's push button: its label at the dialog's font where the button has the room for it (and for
+// its picture), keeping the bevel, the default button's thicker border and one horizontal dialog unit
+// free on each side.
+void fitButtonLabel(DialogSurface &surface, ControlLook &look, int fontSize, BaseUnits base)
+{
+    const int spare = surface.buttonBevel() + (look.defaultButton ? 1 : 0) + (base.x + 3) / 4;
+    const ButtonLabel label = buttonLabel(fontSize, ButtonFace{look.place.width, look.text}, spare,
+                                          hasStandardPicture(look.id),
+                                          [&surface](int size, std::string_view text) { return surface.labelWidth(size, text); });
+    look.labelSize = label.size;
+    look.picture = label.picture;
 }
 
 ControlLook lookOf(const std::vector<Control> &controls, std::size_t at, ControlKind kind, BaseUnits base)
@@ -128,12 +145,18 @@ void build(DialogSurface &surface, WindowObject &dialog)
     const std::vector<Control> controls = templateControls(t);
     const std::string caption = t.caption.empty() ? nameWithoutCaption(controls) : t.caption;
     surface.createDialog(&dialog, dialog.owner, caption, dialogTitleBar(t.style, !t.caption.empty()), t.name);
-    const int fontSize = fittingDialogFontSize(surface, t, &dialog);
-    const BaseUnits base = surface.baseUnits(fontSize);
+    // Laid out in the dialog units of the size at which it fits the screen; its texts drawn at that size,
+    // or smaller where the boxes (made smaller with the dialog in whole pixels) would cut one.
+    const int layoutSize = fittingDialogFontSize(surface, t, &dialog);
+    const BaseUnits base = surface.baseUnits(layoutSize);
     dialog.baseX = base.x;
     dialog.baseY = base.y;
+    const TextMeasure measure{
+        [&surface](int size, std::string_view line) { return surface.labelWidth(size, line); },
+        [&surface](int size) { return surface.baseUnits(size).y; },
+        [&surface](int size) { return surface.markRoom(size); }};
+    const int fontSize = wholeTextSize(controls, base, layoutSize, smallestDialogFontSize, measure);
     surface.placeDialog(&dialog, dialogUnitsToPixels(t.x, t.y, t.width, t.height, base), fontSize);
-    std::vector<ButtonFace> faces;
     for (std::size_t i = 0; i < t.controls.size(); ++i) {
         const ControlTemplate &c = t.controls[i];
         auto object = std::make_unique<WindowObject>();
@@ -144,9 +167,9 @@ void build(DialogSurface &surface, WindowObject &dialog)
         object->kind = controlKind(c.className, c.style);
         object->enabled = !(c.style & WS_DISABLED);
         object->visible = true;
-        const ControlLook look = lookOf(controls, i, object->kind, base);
+        ControlLook look = lookOf(controls, i, object->kind, base);
         if (isPushButton(object->kind))
-            faces.push_back(ButtonFace{look.place.width, look.text});
+            fitButtonLabel(surface, look, fontSize, base);
         Handle handle = object.get();
         dialog.controls.push_back(handle);
         dialogObjects().push_back(std::move(object));
@@ -162,10 +185,8 @@ void build(DialogSurface &surface, WindowObject &dialog)
         for (std::size_t at : groups[g].members)
             members.push_back(dialog.controls[at]);
         surface.createGroup(&dialog, static_cast<int>(g), groups[g].parent,
-                            withoutAccessKeys(controls[groups[g].heading].text), members);
+                            withoutAccessKeys(groupName(controls, groups[g])), members);
     }
-    if (!faces.empty())
-        surface.setButtonTextSize(&dialog, pushButtonSize(surface, fontSize, base.x, faces));
     surface.dialogBuilt(&dialog);
 }
 

@@ -88,6 +88,8 @@ struct ControlLook {
     bool centred = false;           // a static text centred or right-aligned in its rectangle
     bool rightAligned = false;
     bool disabled = false;
+    int labelSize = 0;              // a push button's label's text size in pixels
+    bool picture = false;           // a push button shows its standard picture beside the label
     std::string name;               // what a screen reader names it: the text without access keys, an
                                     // edit's label's, "" for frames and lines
 };
@@ -105,6 +107,9 @@ public:
     virtual int labelWidth(int fontSize, std::string_view label) = 0;
     // The pixels a push button's bevel takes on each side.
     virtual int buttonBevel() = 0;
+    // The pixels a check box's or radio button's mark and the gap after it take left of its text, drawn
+    // at that size.
+    virtual int markRoom(int fontSize) = 0;
     // The area windows are kept on.
     virtual ScreenRect screenArea() = 0;
     // What a created dialog's frame and title bar add to its client area's width and height.
@@ -124,10 +129,8 @@ public:
     // it lies in, -1 for none.
     virtual void createGroup(Handle dialog, int index, int parent, const std::string &name,
                              const std::vector<Handle> &members) = 0;
-    // The size every push button of the dialog draws its label in.
-    virtual void setButtonTextSize(Handle dialog, int size) = 0;
-    // Every view of the dialog is created (its controls, groups and button font), before it takes the
-    // focus: a surface that lays a dialog out as a whole, from its groups, does so here.
+    // Every view of the dialog is created (its controls, groups and their labels' sizes), before it takes
+    // the focus: a surface that lays a dialog out as a whole, from its groups, does so here.
     virtual void dialogBuilt(Handle dialog) { (void)dialog; }
     // A main window with its title, menu bar (the menu resource's name, "" for none) and client area;
     // hidden until showWindow.

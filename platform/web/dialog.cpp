@@ -25,6 +25,7 @@ EM_JS(void, pageBaseUnits, (int size, int *x, int *y), {
 });
 EM_JS(int, pageLabelWidth, (int size, const char *label), { return VH.labelWidth(size, UTF8ToString(label)); });
 EM_JS(int, pageButtonBevel, (), { return VH.buttonBevel(); });
+EM_JS(int, pageMarkRoom, (int size), { return VH.markRoom(size); });
 EM_JS(void, pageDialog, (Handle handle, Handle owner, const char *caption, int hasCaption, int closeBox,
                          const char *name), {
     VH.dialog(handle, owner, UTF8ToString(caption), hasCaption, closeBox, UTF8ToString(name));
@@ -38,8 +39,9 @@ EM_JS(void, pagePlaceDialog, (Handle handle, int x, int y, int width, int height
     VH.placeDialog(handle, x, y, width, height, fontSize);
 });
 EM_JS(void, pageControl, (Handle dialog, Handle handle, int kind, int id, const char *text, int x, int y, int width,
-                          int height, int flags, const char *name), {
-    VH.control(dialog, handle, kind, id, UTF8ToString(text), x, y, width, height, flags, UTF8ToString(name));
+                          int height, int flags, const char *name, int labelSize), {
+    VH.control(dialog, handle, kind, id, UTF8ToString(text), x, y, width, height, flags, UTF8ToString(name),
+               labelSize);
 });
 EM_JS(void, pageGroup, (Handle dialog, int index, int parent, const char *name, Handle *members, int count), {
     const handles = [];
@@ -48,7 +50,6 @@ EM_JS(void, pageGroup, (Handle dialog, int index, int parent, const char *name, 
     VH.group(dialog, index, parent, UTF8ToString(name), handles);
 });
 EM_JS(void, pageLabel, (Handle edit, Handle text), { VH.label(edit, text); });
-EM_JS(void, pageButtonFont, (Handle dialog, int size), { VH.buttonFont(dialog, size); });
 EM_JS(void, pageDialogBuilt, (Handle dialog), { VH.dialogBuilt(dialog); });
 EM_JS(void, pageSetCheck, (Handle handle, int state), { VH.setCheck(handle, state); });
 EM_JS(void, pageFocus, (Handle handle), { VH.focus(handle); });
@@ -86,7 +87,8 @@ int pageKind(ControlKind kind)
 int pageFlags(const common::ControlLook &look)
 {
     return (look.defaultButton ? PageDefaultButton : 0) | (look.centred ? PageCentred : 0) |
-           (look.rightAligned ? PageRightAligned : 0) | (look.disabled ? PageDisabled : 0);
+           (look.rightAligned ? PageRightAligned : 0) | (look.disabled ? PageDisabled : 0) |
+           (look.picture ? PagePicture : 0);
 }
 
 } // namespace
@@ -106,6 +108,8 @@ int PageSurface::labelWidth(int fontSize, std::string_view label)
 }
 
 int PageSurface::buttonBevel() { return pageButtonBevel(); }
+
+int PageSurface::markRoom(int fontSize) { return pageMarkRoom(fontSize); }
 
 ScreenSize PageSurface::frameExtras(Handle dialog)
 {
@@ -129,7 +133,7 @@ void PageSurface::createControl(Handle dialog, Handle control, const common::Con
 {
     const common::PixelRect &p = look.place;
     pageControl(dialog, control, pageKind(look.kind), look.id, look.text.c_str(), p.x, p.y, p.width, p.height,
-                pageFlags(look), look.name.c_str());
+                pageFlags(look), look.name.c_str(), look.labelSize);
 }
 
 void PageSurface::labelEdit(Handle edit, Handle label) { pageLabel(edit, label); }
@@ -140,8 +144,6 @@ void PageSurface::createGroup(Handle dialog, int index, int parent, const std::s
     std::vector<Handle> handles = members;
     pageGroup(dialog, index, parent, name.c_str(), handles.data(), static_cast<int>(handles.size()));
 }
-
-void PageSurface::setButtonTextSize(Handle dialog, int size) { pageButtonFont(dialog, size); }
 
 // The page chooses here, with the whole dialog built, between its classic layout and the touch sheet.
 void PageSurface::dialogBuilt(Handle dialog) { pageDialogBuilt(dialog); }

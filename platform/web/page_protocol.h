@@ -22,7 +22,8 @@ enum PageControlKind {
     PageHorizontalLine,
     PageVerticalLine
 };
-enum PageControlFlag { PageDefaultButton = 1, PageCentred = 2, PageRightAligned = 4, PageDisabled = 8 };
+enum PageControlFlag { PageDefaultButton = 1, PageCentred = 2, PageRightAligned = 4, PageDisabled = 8,
+                       PagePicture = 16 };
 
 // The page's names of them: VH.<group>.<name>. The keys go by the names the browser gives them
 // (KeyboardEvent.key).
@@ -59,6 +60,7 @@ inline constexpr PageNumber pageNumbers[] = {
     {"flag", "Centred", PageCentred},
     {"flag", "RightAligned", PageRightAligned},
     {"flag", "Disabled", PageDisabled},
+    {"flag", "Picture", PagePicture},
 };
 
 } // namespace platform::web

@@ -29,6 +29,7 @@ public:
     common::BaseUnits baseUnits(int fontSize) override;
     int labelWidth(int fontSize, std::string_view label) override;
     int buttonBevel() override;
+    int markRoom(int fontSize) override;
     ScreenRect screenArea() override;
     ScreenSize frameExtras(Handle dialog) override;
 
@@ -39,7 +40,6 @@ public:
     void labelEdit(Handle edit, Handle label) override;
     void createGroup(Handle dialog, int index, int parent, const std::string &name,
                      const std::vector<Handle> &members) override;
-    void setButtonTextSize(Handle dialog, int size) override;
     void dialogBuilt(Handle dialog) override;
     void createMainWindow(Handle window, const std::string &title, ScreenRect place,
                           const std::string &menuName) override;

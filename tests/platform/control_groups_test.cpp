@@ -93,4 +93,31 @@ TEST(ControlGroups, FramesLinesAndHeadingsMakeTheGroupsAScreenReaderNames)
     }
 }
 
+TEST(ControlGroups, AHeadingWrittenAsSeveralTextsIsOneName)
+{
+    struct Case {
+        const char *name;
+        std::vector<Control> controls;
+        std::string heading;
+    };
+    const Case cases[] = {
+        {"one text", {text("Kopf ", 5, 3), radio("A", 5, 25), frame(0, 0, 100, 40)}, "Kopf "},
+        {"two texts, the second right below the first",
+         {text("Wenn mehr als per ", 5, 3), text("Auswahl, dann hier.", 5, 11), radio("A", 5, 25), frame(0, 0, 100, 40)},
+         "Wenn mehr als per Auswahl, dann hier."},
+        {"three texts, listed from the bottom up",
+         {text("c", 5, 19), text("b", 5, 11), text("a", 5, 3), radio("A", 5, 30), frame(0, 0, 100, 45)}, "a b c"},
+        {"a text further down is no part of it",
+         {text("Kopf", 5, 3), text("Fuß", 5, 14), radio("A", 5, 25), frame(0, 0, 100, 40)}, "Kopf"},
+        {"a text beside it is no part of it",
+         {text("Kopf", 5, 3), text("Seite", 20, 11), radio("A", 5, 25), frame(0, 0, 100, 40)}, "Kopf"},
+    };
+    for (const Case &row : cases) {
+        SCOPED_TRACE(row.name);
+        const std::vector<platform::common::ControlGroup> groups = platform::common::controlGroups(row.controls);
+        ASSERT_EQ(groups.size(), 1u);
+        EXPECT_EQ(platform::common::groupName(row.controls, groups[0]), row.heading);
+    }
+}
+
 } // namespace

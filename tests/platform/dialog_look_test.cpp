@@ -269,6 +269,8 @@ TEST(DialogLook, ControlsLieInTheGroupTheirHeadingNames)
         {"CALHO", IDC_CALIBER_6, "Bitte wählen Sie das Kaliber der Waffe"},
         {"FINALWEPMODI", IDC_FINAL_IMITATION, "Zum Schluss noch einige Angaben um die endgültigen Werte der Waffe zu berechnen."},
         {"AMMOFEED", IDC_FEED_BELT, "Von wo soll die Munition in die Waffe?"},
+        {"AMMOFEATURES", IDC_AMMO_LESS, "Wenn die Waffe zusätzliche (oder weniger) Munition haben soll als per "
+                                        "Kaliberauswahl vorgegeben ist, bitte hier die Änderung vornehmen."},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(std::string(row.dialog) + " " + std::to_string(row.id));

@@ -28,7 +28,7 @@ public:
     std::vector<Handle> dialogs;   // in the order created
     std::map<Handle, std::map<int, Handle>> controlsById;
     std::vector<Handle> removed;
-    std::vector<std::string> built;   // what the dialogs were given, in order: control, group, buttons, built, focus
+    std::vector<std::string> built;   // what the dialogs were given, in order: control, group, built, focus
     int endedPages = 0;
     std::deque<std::function<SurfaceEvent()>> script;
 
@@ -38,6 +38,7 @@ public:
     platform::common::BaseUnits baseUnits(int) override { return {9, 17}; }
     int labelWidth(int, std::string_view label) override { return static_cast<int>(label.size()) * 7; }
     int buttonBevel() override { return 2; }
+    int markRoom(int) override { return 16; }
     platform::ScreenRect screenArea() override { return {0, 0, 1024, 768}; }
     platform::ScreenSize frameExtras(Handle) override { return {8, 30}; }
     void createDialog(Handle dialog, Handle, const std::string &, platform::common::TitleBar, const std::string &) override
@@ -55,7 +56,6 @@ public:
     {
         built.push_back("group");
     }
-    void setButtonTextSize(Handle, int) override { built.push_back("buttons"); }
     void dialogBuilt(Handle) override { built.push_back("built"); }
     void createMainWindow(Handle, const std::string &, platform::ScreenRect, const std::string &) override {}
     void showWindow(Handle, bool) override {}
@@ -192,7 +192,7 @@ TEST_F(Executor, TheQuitMessageEndsTheProgramUnlessTheQuitHookTakesIt)
 }
 
 // A surface that lays a dialog out as a whole (the page's touch sheet) hears once that every view of it
-// is there, its groups and its buttons' font included, and before the dialog manager first moves the focus.
+// is there, its groups included, and before the dialog manager first moves the focus.
 TEST_F(Executor, ADialogIsToldBuiltOnceAfterItsViewsAndBeforeItsFocus)
 {
     EXPECT_EQ(DialogBox("FIREARMFEATURES", nullptr, innerProcedure), 0);   // no events: the loop gives up
@@ -200,7 +200,7 @@ TEST_F(Executor, ADialogIsToldBuiltOnceAfterItsViewsAndBeforeItsFocus)
     const auto built = std::find(calls.begin(), calls.end(), "built");
     ASSERT_NE(built, calls.end());
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "built"), 1);
-    for (const char *before : {"control", "group", "buttons"}) {
+    for (const char *before : {"control", "group"}) {
         SCOPED_TRACE(before);
         EXPECT_NE(std::find(calls.begin(), built, before), built);
         EXPECT_EQ(std::find(built, calls.end(), before), calls.end());

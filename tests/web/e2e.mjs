@@ -478,6 +478,7 @@ async function main() {
     await slowSite.stop();
   }
 
+  await (await import("./e2e/look.mjs")).default({ browser, serve, folder, timeout, run, expect, visible, gone, mainTitle, dialogNamed, editorWindow });
   await (await import("./e2e/storage.mjs")).storageScenarios({ browser, folder, timeout, run, fail, expect, visible, gone,
     expectMainWindow, choose, lastSheet, perform, runDesign, expectSheet, expectIdle, editorWindow });
 

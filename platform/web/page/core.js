@@ -89,15 +89,45 @@ mergeInto(LibraryManager.library, {
         return VH.bevel;
       },
 
+      // What a check box's or radio button's mark, the gap after it and its label's padding take left of
+      // its text at that size, in whole pixels.
+      markRoom: function (size) {
+        VH.marks = VH.marks || {};
+        if (VH.marks[size] === undefined) {
+          const probe = document.createElement('div');
+          probe.className = 'control kind-check-box';
+          probe.style.visibility = 'hidden';
+          probe.style.fontSize = size + 'px';
+          const mark = document.createElement('span');
+          mark.className = 'mark';
+          const label = document.createElement('span');
+          label.className = 'label';
+          label.textContent = 'x';
+          probe.appendChild(mark);
+          probe.appendChild(label);
+          VH.screen().appendChild(probe);
+          const style = getComputedStyle(label);
+          VH.marks[size] = Math.ceil(label.offsetLeft + parseFloat(style.paddingLeft) + parseFloat(style.paddingRight));
+          probe.remove();
+        }
+        return VH.marks[size];
+      },
+
       // A text with its access key: "&Datei" shows "Datei" with the D underlined; "&&" is one "&".
       withAccessKey: function (element, text) {
+        // One text node for the letters before the key, the key in its <u>, one for the rest: a screen
+        // reader walks a text as a whole, never letter by letter.
         let key = '';
+        let run = '';
         for (let i = 0; i < text.length; ++i) {
           let c = text[i];
           if (c === '&' && i + 1 < text.length) {
             ++i;
             if (text[i] !== '&' && !key) {
               key = text[i];
+              if (run)
+                element.appendChild(document.createTextNode(run));
+              run = '';
               const u = document.createElement('u');
               u.textContent = text[i];
               element.appendChild(u);
@@ -105,8 +135,10 @@ mergeInto(LibraryManager.library, {
             }
             c = text[i];
           }
-          element.appendChild(document.createTextNode(c));
+          run += c;
         }
+        if (run)
+          element.appendChild(document.createTextNode(run));
         return key;
       },
 

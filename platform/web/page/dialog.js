@@ -77,15 +77,34 @@ mergeInto(LibraryManager.library, {
       },
 
       // One control of a dialog, of a kind of VH.kind, with flags of VH.flag.
-      control: function (dialog, handle, controlKind, id, text, x, y, width, height, flags, name) {
+      // A push button's label is drawn at labelSize pixels, with its standard picture where flags say so.
+      control: function (dialog, handle, controlKind, id, text, x, y, width, height, flags, name, labelSize) {
         const window_ = VH.elements.get(dialog);
         const parent = window_.vhClient;
+        // A button's picture or a check mark's box (of that class, drawn by the style sheet and silent to a
+        // screen reader; none for ''), then the label with its access key.
+        const markAndLabel = function (element, markClass) {
+          if (markClass) {
+            const mark = document.createElement('span');
+            mark.className = markClass;
+            mark.setAttribute('aria-hidden', 'true');
+            element.appendChild(mark);
+          }
+          const label = document.createElement('span');
+          label.className = 'label';
+          VH.withAccessKey(label, text);
+          element.appendChild(label);
+        };
         let element;
         switch (controlKind) {
         case VH.kind.PushButton:
           element = document.createElement('button');
           element.type = 'button';
-          VH.withAccessKey(element, text);
+          // The picture by the button's id: a check mark (OK, Ja), a cross (Abbrechen, Nein), a question
+          // mark (Hilfe).
+          markAndLabel(element, flags & VH.flag.Picture ? 'picture' : '');
+          if (labelSize)
+            element.style.fontSize = labelSize + 'px';
           if (flags & VH.flag.Default)
             element.classList.add('default');
           break;
@@ -94,14 +113,7 @@ mergeInto(LibraryManager.library, {
           element = document.createElement('div');
           element.setAttribute('role', controlKind === VH.kind.CheckBox ? 'checkbox' : 'radio');
           element.setAttribute('aria-checked', 'false');
-          const mark = document.createElement('span');
-          mark.className = 'mark';
-          mark.setAttribute('aria-hidden', 'true');
-          element.appendChild(mark);
-          const label = document.createElement('span');
-          label.className = 'label';
-          VH.withAccessKey(label, text);
-          element.appendChild(label);
+          markAndLabel(element, 'mark');
           break;
         }
         case VH.kind.Edit:
@@ -191,13 +203,6 @@ mergeInto(LibraryManager.library, {
           const owner = document.getElementById('vh-group-' + dialog + '-' + parent);
           owner.setAttribute('aria-owns', (owner.getAttribute('aria-owns') + ' ' + element.id).trim());
         }
-      },
-
-      // The push buttons of a dialog draw their labels in the one push-button font size.
-      buttonFont: function (dialog, size) {
-        VH.elements.get(dialog).querySelectorAll('button.control').forEach(function (button) {
-          button.style.fontSize = size + 'px';
-        });
       },
 
       // An edit is named by the text that labels it.

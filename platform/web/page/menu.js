@@ -17,6 +17,10 @@ mergeInto(LibraryManager.library, {
         window_.insertBefore(bar, window_.vhClient);
         window_.vhMenu = { bar: bar, titles: [], open: -1 };
         window_.vhClient.tabIndex = -1;   // takes the focus when no other window has it, so that it shows
+        // Named by the window's title, so that a screen reader says where the focus went back to when a
+        // dialog or the editor closes.
+        window_.vhClient.setAttribute('role', 'document');
+        window_.vhClient.setAttribute('aria-label', title);
         menu.forEach(function (popup, index) { VH.addPopup(window_, handle, popup, index); });
         // Hidden until ShowWindow, as the C++ side asks at once: the page then lays the window out once.
         window_.hidden = true;

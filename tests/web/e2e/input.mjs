@@ -167,17 +167,20 @@ export default async function inputChecks(t) {
     await page.keyboard.press("Escape");
     const dialog = await visible(dialogNamed(page, "Feuerwaffen - Features"), '"Feuerwaffen - Features"');
     const box = dialog.getByRole("checkbox", { name: "Kompaktes Design", exact: true });
-    const looks = await box.evaluate((element) => [0, 1, 2].map((state) => {
-      VH.setCheck(element.vhHandle, state);
-      const mark = element.querySelector(".mark");
-      const after = getComputedStyle(mark, "::after");
-      return { aria: element.getAttribute("aria-checked"),
-               look: `${after.content} ${after.color} ${getComputedStyle(mark).backgroundColor}` };
-    }));
+    // Each state as the mark is drawn: a picture of its pixels.
+    const looks = [];
+    for (const state of [0, 1, 2]) {
+      const aria = await box.evaluate((element, state) => {
+        VH.setCheck(element.vhHandle, state);
+        return element.getAttribute("aria-checked");
+      }, state);
+      looks.push({ aria, look: (await box.locator(".mark").screenshot()).toString("base64") });
+    }
     await box.evaluate((element) => VH.setCheck(element.vhHandle, 0));
     for (const [state, aria] of ["false", "true", "mixed"].entries())
       expect(looks[state].aria === aria, `state ${state} is aria-checked "${looks[state].aria}", expected "${aria}"`);
-    expect(new Set(looks.map((l) => l.look)).size === 3, `the three states look like ${JSON.stringify(looks)}`);
+    expect(new Set(looks.map((l) => l.look)).size === 3,
+           `the three states show ${new Set(looks.map((l) => l.look)).size} different marks`);
     await cancelDesign(true);
   }, reset);
 }
