@@ -101,7 +101,7 @@ TEST(ControlGroups, AHeadingWrittenAsSeveralTextsIsOneName)
         std::string heading;
     };
     const Case cases[] = {
-        {"one text", {text("Kopf ", 5, 3), radio("A", 5, 25), frame(0, 0, 100, 40)}, "Kopf "},
+        {"one text, its blanks at the ends left out", {text("Kopf ", 5, 3), radio("A", 5, 25), frame(0, 0, 100, 40)}, "Kopf"},
         {"two texts, the second right below the first",
          {text("Wenn mehr als per ", 5, 3), text("Auswahl, dann hier.", 5, 11), radio("A", 5, 25), frame(0, 0, 100, 40)},
          "Wenn mehr als per Auswahl, dann hier."},
