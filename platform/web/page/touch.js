@@ -12,20 +12,22 @@ mergeInto(LibraryManager.library, {
     // layout's check boxes and radio rows (13 to 20 pixels) are too small for a finger, even where the
     // dialog would fit.
     const phoneSide = 600;
+    // The smallest dialog font, in pixels, that still reads well; below it a dialog is a sheet.
+    const readableFontSize = 12;
     const coarse = window.matchMedia ? window.matchMedia('(pointer: coarse)') : null;
 
     Object.assign(VH, {
       // Whether the dialog is drawn as the sheet on the screen as it is now: on a phone always; elsewhere
-      // where its classic frame does not fit the viewport at the standard font. A dialog the C++ side drew
-      // in a smaller font (to fit a short screen) cuts texts in this font's measures, so it takes the
-      // sheet too.
+      // where its classic frame does not fit the viewport, or where the C++ side had to draw it in a font
+      // below the smallest one that still reads well (to fit a short screen). Down to that size the
+      // classic layout keeps every text whole (the dialog's texts step down together until none is cut).
       wantsSheet: function (window_) {
         const root = document.documentElement;
         const width = root.clientWidth, height = root.clientHeight;
         if (coarse && coarse.matches && Math.min(width, height) < phoneSide)
           return true;
         const size = window_.vhClassicSize;
-        return window_.vhFontSize !== 14 || size[0] > width || size[1] > height;
+        return window_.vhFontSize < readableFontSize || size[0] > width || size[1] > height;
       },
 
       // The rows of the sheet in their order: each group as a section in template order (by its first
