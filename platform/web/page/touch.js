@@ -13,7 +13,7 @@ mergeInto(LibraryManager.library, {
     // dialog would fit.
     const phoneSide = 600;
     // The smallest dialog font, in pixels, that still reads well; below it a dialog is a sheet.
-    const readableFontSize = 12;
+    const readableFontSize = 11;
     const coarse = window.matchMedia ? window.matchMedia('(pointer: coarse)') : null;
 
     Object.assign(VH, {

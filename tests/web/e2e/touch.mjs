@@ -179,13 +179,13 @@ export default async function touchScenarios(t) {
   }
 
   // A short desktop window, where the program draws the taller dialogs in a smaller font: those it would
-  // draw below 12 pixels, the smallest dialog font that reads well, come as sheets, whole and uncut; the
+  // draw below 11 pixels, the smallest dialog font that reads well, come as sheets, whole and uncut; the
   // others keep the classic layout, whose texts the contract suite finds whole at this size.
   await run(`every dialog in a ${shortWindow.name}`, () => everyDialog(shortWindow, async (page, dialog, m) => {
     const what = `"${m.template}" in a ${shortWindow.name}`;
     expect(whole(m), `${what} lies at ${JSON.stringify(m.box)} on a screen of ${JSON.stringify(m.viewport)}`);
     const fontSize = await dialog.evaluate((element) => element.vhFontSize);
-    expect(m.sheet === (fontSize < 12), `${what}, drawn at ${fontSize} px, is ${m.sheet ? "a sheet" : "classic"}`);
+    expect(m.sheet === (fontSize < 11), `${what}, drawn at ${fontSize} px, is ${m.sheet ? "a sheet" : "classic"}`);
     if (m.sheet) {
       expect(m.smallTexts.length === 0, `${what} has texts under ${smallestText} px: ${m.smallTexts.join(", ")}`);
       expect(m.cut.length === 0, `${what} cuts texts: ${m.cut.join(", ")}`);
