@@ -7,7 +7,8 @@
 //    (goals: 600 KB and 250 KB).
 // The same again on a phone, at 390 x 844 in the mobile emulation (touch, a device scale factor of 3):
 // the start-up beside the bare page, a dialog from the tap that brings it up until it is drawn, and a
-// first visit, each with the same goal.
+// first visit, each with the same goal. Beside each dialog figure, where its time went: until the
+// browser handed the event to the page, the page's own work, and the wait for the frame that shows it.
 // Each goal is printed as a line "goal: ..." with "ok" or "MISSED".
 //
 //   node bench/web/bench.mjs build/web
@@ -82,7 +83,9 @@ async function timeToMainWindow(browser, url, device) {
 
 // In the page: from the next key press (or the end of the next tap) until a modal dialog other than the
 // one open then is drawn (as above, right after the first frame that shows it); the event's own time
-// stamp is the start.
+// stamp is the start. Beside the whole, where the time went: until the page got the event (the browser
+// may hand it over later), until the new dialog stood in the page (the page's own work, seen at the end
+// of the task that built it), and from there until the frame that shows it had been drawn.
 function armDialogWatch(trigger) {
   const open = () => document.querySelector('[role="dialog"][aria-modal="true"]');
   const afterPaint = (done) => {
@@ -92,15 +95,27 @@ function armDialogWatch(trigger) {
   };
   window.__dialogDrawn = new Promise((resolve) => {
     window.addEventListener(trigger, (event) => {
-      const taken = performance.now();   // when the page gets the event, which the browser may hand it later
+      const taken = performance.now();
       const before = open();
+      let built = NaN;
+      const watch = new MutationObserver(() => {
+        const now = open();
+        if (now && now !== before) {
+          built = performance.now();
+          watch.disconnect();
+        }
+      });
+      watch.observe(document.body, { childList: true, subtree: true });
       const frame = () => {
         const now = open();
-        if (now && now !== before && now.getBoundingClientRect().width > 0)
+        if (now && now !== before && now.getBoundingClientRect().width > 0) {
+          watch.disconnect();
           afterPaint((drawn) => resolve({ ms: drawn - event.timeStamp, handed: taken - event.timeStamp,
+                                          built: built - taken, frame: drawn - built,
                                           name: now.getAttribute("aria-label") }));
-        else
+        } else {
           requestAnimationFrame(frame);
+        }
       };
       requestAnimationFrame(frame);
     }, { capture: true, once: true, passive: true });
@@ -235,7 +250,9 @@ async function main() {
       console.log(`${where}: dialog from ${how} until drawn: median ${median(samples.map((s) => s.ms)).toFixed(1)} ms ` +
                   `over ${samples.length} dialogs, slowest "${slowest.name}" ${slowest.ms.toFixed(1)} ms; of it, ` +
                   `the browser took a median ${median(samples.map((s) => s.handed)).toFixed(1)} ms to hand the ${how} ` +
-                  `to the page`);
+                  `to the page, the page ${median(samples.map((s) => s.built)).toFixed(1)} ms to build the dialog, and ` +
+                  `${median(samples.map((s) => s.frame)).toFixed(1)} ms passed from there until the frame that shows it ` +
+                  `was drawn`);
       console.log(`${where}: a first visit loads ${visit.files.length} files: ${(visit.bytes / 1024).toFixed(1)} KB, ` +
                   `${(visit.gzipped / 1024).toFixed(1)} KB gzip-compressed (${(visit.transferred / 1024).toFixed(1)} KB ` +
                   `sent, the service worker's second fetches included)`);

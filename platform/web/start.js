@@ -94,11 +94,13 @@
         event.stopImmediatePropagation();
     }, true);
   });
+  // Passive: the guard only stops the event, so a tap never waits for the page's main thread to say
+  // whether it may go on.
   ['pointerdown', 'pointerup', 'mousedown', 'mouseup', 'click', 'touchstart', 'touchend'].forEach(function (type) {
     self.addEventListener(type, function (event) {
       if (ended && outside(event))
         event.stopImmediatePropagation();
-    }, true);
+    }, { capture: true, passive: true });
   });
 
   // An exception or a rejection that nothing caught leaves the program in a state it cannot go on from.
