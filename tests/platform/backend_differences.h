@@ -37,10 +37,10 @@ inline int smallestBaseUnitY() { return onWin32() ? 16 : 14; }
 // dialogs are drawn in.
 inline int textMargin(int width) { return onWin32() ? seam::textMargin(width) : 0; }
 
-// The push buttons' labels: on Windows and in the page all in one text size, the narrowest face deciding
-// for all; on Qt each in the dialog's font where its own face has room for it, a smaller one only for a
+// The push buttons' labels: in the page all in one text size, the narrowest face deciding for all; on Qt
+// and Windows each in the dialog's font where its own face has room for it, a smaller one only for a
 // label that does not fit its button.
-inline bool pushButtonsShareOneFont() { return seam::backend() != seam::Backend::Qt; }
+inline bool pushButtonsShareOneFont() { return seam::backend() == seam::Backend::Web; }
 
 // Written in each backend, not in platform/common/, and why (no test needs these as values):
 // - Tab, Shift+Tab, Enter, Esc and the radio groups' checks: the Qt and browser backends carry them out

@@ -32,7 +32,7 @@ std::string text(const seam::Rect &r)
 const char *const templateNames[] = {"CALHO", "CALLP", "FIREARMFEATURES", "FINALWEPMODI", "ENDE", "ABOUT"};
 
 // Every push button's label stays inside the face with one horizontal dialog unit to spare on each side
-// ("Abbrechen" beside "OK" in the exit dialog). Where the buttons share one font (Windows), it is one in
+// ("Abbrechen" beside "OK" in the exit dialog). Where the buttons share one font (the page), it is one in
 // every dialog and in the message boxes; elsewhere "OK" is drawn at the dialog's own text size. A dialog
 // drawn smaller to fit a small screen has smaller dialog units and draws
 // everything smaller with them, so the one font is that of each scale: dialogs of equal base units share
@@ -70,10 +70,11 @@ TEST(ButtonFaces, LabelsFitTheirFacesWithRoomToSpareInTheirFonts)
             const std::vector<platform::common::Control> shown = seam::dialogTemplate(driver.templateName()).controls;
             const std::vector<seam::ControlView> controls = driver.controls();
             ASSERT_EQ(controls.size(), shown.size());
+            // Found by the template's kinds: a screen reader under Wine calls the template's texts clients.
             textFont = 0;
-            for (const seam::ControlView &control : controls)
-                if (control.role == "label")
-                    textFont = std::max(textFont, control.fontHeight);
+            for (std::size_t i = 0; i < controls.size(); ++i)
+                if (platform::common::controlKind(shown[i].className, shown[i].style) == platform::common::ControlKind::Static)
+                    textFont = std::max(textFont, controls[i].fontHeight);
             for (std::size_t i = 0; i < controls.size(); ++i)
                 if (platform::common::isPushButton(platform::common::controlKind(shown[i].className, shown[i].style))) {
                     check(controls[i]);
