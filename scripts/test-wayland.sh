@@ -44,5 +44,14 @@ fi
 
 # The headless backend has no seat, and Qt's text-input support then reads the missing input device when
 # a line edit is clicked; no input method is asked for here (a desktop session has its seat).
-XDG_RUNTIME_DIR=$runtime WAYLAND_DISPLAY=wayland-varnholt QT_QPA_PLATFORM=wayland QT_IM_MODULE=none \
-    "$runner" --gtest_filter="$filter"
+# The client's requests are logged (WAYLAND_DEBUG=client, on standard error) for the owners' check below;
+# the rest of standard error is shown as it is.
+status=0
+XDG_RUNTIME_DIR=$runtime WAYLAND_DISPLAY=wayland-varnholt QT_QPA_PLATFORM=wayland QT_IM_MODULE=none WAYLAND_DEBUG=client \
+    "$runner" --gtest_filter="$filter" 2>"$runtime/requests.log" || status=$?
+grep -v -E '^\[ *[0-9]+\.[0-9]+\] ' "$runtime/requests.log" >&2 || true
+# Each dialog opens over its owner as on X11: the headless compositor tells no client where its windows
+# are, so the check is that every window opened over the main window names its owner to the compositor.
+here="$(cd "$(dirname "$0")" && pwd)"
+awk -v main="Varnholt - Drevmark V1.02" -f "$here/wayland-owners.awk" "$runtime/requests.log" || status=1
+exit "$status"

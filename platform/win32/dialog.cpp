@@ -423,39 +423,13 @@ INT_PTR CALLBACK dialogTrampoline(HWND window, UINT message, WPARAM wParam, LPAR
 
 // ---- the message box's buttons ---------------------------------------------------------------------------
 
-// The dialogs' push-button font at the resolution of this window, for a window that is no dialog of
-// ours: the layout font's base units measured as the dialog manager measures them, and the text font
-// taken from the layout font as setTextFont takes it. nullptr when a font cannot be made.
-HFONT dialogsPushButtonFont(HWND window)
-{
-    HDC dc = GetDC(window);
-    LOGFONTW layout{};
-    layout.lfHeight = -MulDiv(dialogLayoutPoints, GetDeviceCaps(dc, LOGPIXELSY), 72);
-    layout.lfWeight = FW_NORMAL;
-    layout.lfCharSet = DEFAULT_CHARSET;
-    std::wcsncpy(layout.lfFaceName, dialogFontName, LF_FACESIZE - 1);
-    HFONT result = nullptr;
-    if (HFONT layoutFont = CreateFontIndirectW(&layout)) {
-        HGDIOBJ previous = SelectObject(dc, layoutFont);
-        const wchar_t letters[] = L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-        SIZE extent{};
-        GetTextExtentPoint32W(dc, letters, 52, &extent);
-        SelectObject(dc, previous);
-        DeleteObject(layoutFont);
-        const int baseX = static_cast<int>((extent.cx / 26 + 1) / 2);
-        LOGFONTW text = layout;
-        text.lfHeight = -MulDiv(-layout.lfHeight, dialogTextPoints, dialogLayoutPoints);
-        result = createPushButtonFont(dc, text, MulDiv(common::standardButtonWidth, baseX, 4), MulDiv(1, baseX, 4));
-    }
-    ReleaseDC(window, dc);
-    return result;
-}
-
-// The message box that MessageBox shows on this thread: once the system has built it, its buttons get
-// the dialogs' push-button font, which is deleted when the box is gone.
+// The message box that MessageBox shows on this thread: once the system has built it, each of its
+// buttons is labelled in the dialogs' text font at the box's resolution, or a smaller one where its label
+// does not fit; the box's fonts are deleted when it is gone.
 struct ShownBox {
     HHOOK hook = nullptr;
-    HFONT font = nullptr;
+    bool fitted = false;
+    std::vector<HFONT> fonts;
 };
 thread_local ShownBox *shownBox = nullptr;
 
@@ -466,14 +440,51 @@ bool hasClass(HWND window, const wchar_t *name)
     return CompareStringOrdinal(className, -1, name, -1, TRUE) == CSTR_EQUAL;
 }
 
+// Gives the buttons of box, a window that is no dialog of ours, the dialogs' fonts: the layout font's
+// base units measured as the dialog manager measures them, the text font taken from the layout font as
+// setTextFont takes it, and each button's label size from its own face.
+void fitMessageBoxButtons(HWND box, ShownBox &shown)
+{
+    HDC dc = GetDC(box);
+    LOGFONTW layout{};
+    layout.lfHeight = -MulDiv(dialogLayoutPoints, GetDeviceCaps(dc, LOGPIXELSY), 72);
+    layout.lfWeight = FW_NORMAL;
+    layout.lfCharSet = DEFAULT_CHARSET;
+    std::wcsncpy(layout.lfFaceName, dialogFontName, LF_FACESIZE - 1);
+    if (HFONT layoutFont = CreateFontIndirectW(&layout)) {
+        HGDIOBJ previous = SelectObject(dc, layoutFont);
+        const wchar_t letters[] = L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+        SIZE extent{};
+        GetTextExtentPoint32W(dc, letters, 52, &extent);
+        SelectObject(dc, previous);
+        DeleteObject(layoutFont);
+        const int baseX = static_cast<int>((extent.cx / 26 + 1) / 2);
+        const LOGFONTW text = withTextSize(layout, MulDiv(-layout.lfHeight, dialogTextPoints, dialogLayoutPoints));
+        for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+            if (!hasClass(child, L"Button"))
+                continue;
+            RECT face;
+            GetClientRect(child, &face);
+            const LOGFONTW label = withTextSize(
+                text, buttonLabelSize(dc, text, common::ButtonFace{static_cast<int>(face.right), utf8(windowText(child))},
+                                      MulDiv(1, baseX, 4)));
+            if (HFONT font = CreateFontIndirectW(&label)) {
+                shown.fonts.push_back(font);
+                SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+            }
+        }
+    }
+    ReleaseDC(box, dc);
+}
+
 LRESULT CALLBACK messageBoxHook(int code, WPARAM wParam, LPARAM lParam)
 {
-    if (code == HCBT_ACTIVATE && shownBox && !shownBox->font) {
+    if (code == HCBT_ACTIVATE && shownBox && !shownBox->fitted) {
         auto *box = reinterpret_cast<HWND>(wParam);
-        if (hasClass(box, L"#32770") && !runningDialog(box) && (shownBox->font = dialogsPushButtonFont(box)))
-            for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-                if (hasClass(child, L"Button"))
-                    SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(shownBox->font), TRUE);
+        if (hasClass(box, L"#32770") && !runningDialog(box)) {
+            shownBox->fitted = true;
+            fitMessageBoxButtons(box, *shownBox);
+        }
     }
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
@@ -490,8 +501,8 @@ void showMessageBox(HWND owner, const std::wstring &text, const std::wstring &ca
     if (box.hook)
         UnhookWindowsHookEx(box.hook);
     shownBox = outer;
-    if (box.font)
-        DeleteObject(box.font);
+    for (HFONT font : box.fonts)
+        DeleteObject(font);
 }
 
 std::string messageInLines(const std::string &text, HWND owner)

@@ -216,24 +216,22 @@ bool superclass(const wchar_t *standard, const wchar_t *name, WNDPROC procedure,
 
 } // namespace
 
-HFONT createPushButtonFont(HDC dc, LOGFONTW text, int standardWidth, int unit,
-                           std::vector<common::ButtonFace> faces)
+LOGFONTW withTextSize(LOGFONTW text, int size)
 {
-    std::vector<common::ButtonFace> all = common::standardButtonFaces(standardWidth);
-    all.insert(all.end(), faces.begin(), faces.end());
+    text.lfHeight = text.lfHeight < 0 ? -size : size;
+    text.lfWidth = 0;
+    return text;
+}
+
+int buttonLabelSize(HDC dc, const LOGFONTW &text, const common::ButtonFace &face, int unit)
+{
     const int spare = GetSystemMetrics(SM_CXEDGE) + 1 + unit;
     const int textSize = static_cast<int>(text.lfHeight < 0 ? -text.lfHeight : text.lfHeight);
-    text.lfWidth = 0;
-    auto withHeight = [&text](int size) {
-        LOGFONTW sized = text;
-        sized.lfHeight = text.lfHeight < 0 ? -size : size;
-        return sized;
-    };
     // A label's width at a size of a face is measured once: making a font for every candidate size took
     // a good part of a dialog's opening.
     static std::map<std::tuple<std::wstring, LONG, LONG, std::string>, int> measured;
-    const int size = common::pushButtonTextSize(textSize, all, spare, [&](int candidate, std::string_view label) {
-        const LOGFONTW sized = withHeight(candidate);
+    return common::pushButtonTextSize(textSize, {face}, spare, [&](int candidate, std::string_view label) {
+        const LOGFONTW sized = withTextSize(text, candidate);
         const auto key = std::make_tuple(std::wstring(sized.lfFaceName), sized.lfHeight, sized.lfWeight, std::string(label));
         const auto found = measured.find(key);
         if (found != measured.end())
@@ -250,48 +248,45 @@ HFONT createPushButtonFont(HDC dc, LOGFONTW text, int standardWidth, int unit,
         measured.emplace(key, static_cast<int>(need.cx));
         return static_cast<int>(need.cx);
     });
-    const LOGFONTW chosen = withHeight(size);
-    return CreateFontIndirectW(&chosen);
 }
 
 void fitPushButtonLabels(HWND dialog)
 {
     std::vector<HWND> buttons;
-    std::vector<common::ButtonFace> faces;
     for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-        if (common::isPushButton(kindOf(child))) {
+        if (common::isPushButton(kindOf(child)))
             buttons.push_back(child);
-            RECT face;
-            GetClientRect(child, &face);
-            faces.push_back(common::ButtonFace{static_cast<int>(face.right), utf8(windowText(child))});
-        }
     if (buttons.empty())
         return;
     // The controls' text font, which the dialog gave them all.
-    auto *font = reinterpret_cast<HFONT>(SendMessageW(buttons.front(), WM_GETFONT, 0, 0));
+    auto *textFont = reinterpret_cast<HFONT>(SendMessageW(buttons.front(), WM_GETFONT, 0, 0));
     LOGFONTW description{};
-    if (!font || !GetObjectW(font, sizeof description, &description))
+    if (!textFont || !GetObjectW(textFont, sizeof description, &description))
         return;
-    RECT standard{0, 0, common::standardButtonWidth, 0}, unit{0, 0, 1, 0};
-    MapDialogRect(dialog, &standard);
+    const int textSize = static_cast<int>(description.lfHeight < 0 ? -description.lfHeight : description.lfHeight);
+    RECT unit{0, 0, 1, 0};
     MapDialogRect(dialog, &unit);
     HDC dc = GetDC(dialog);
-    HFONT chosen = createPushButtonFont(dc, description, static_cast<int>(standard.right), static_cast<int>(unit.right), faces);
-    ReleaseDC(dialog, dc);
-    if (!chosen)
-        return;
-    LOGFONTW fitted{};
-    GetObjectW(chosen, sizeof fitted, &fitted);
-    // Each button owns a copy of the font, so that each can delete its own.
     for (HWND button : buttons) {
-        HFONT own = button == buttons.front() ? chosen : CreateFontIndirectW(&fitted);
-        if (!own)
-            continue;
-        if (auto *old = static_cast<HFONT>(GetPropW(button, fittedFontProperty)))
+        RECT face;
+        GetClientRect(button, &face);
+        const int size = buttonLabelSize(dc, description,
+                                         common::ButtonFace{static_cast<int>(face.right), utf8(windowText(button))},
+                                         static_cast<int>(unit.right));
+        // A label with room at the dialog's font keeps that font; one that has none gets a smaller font
+        // of its own, which the button deletes with itself.
+        HFONT own = nullptr;
+        if (size != textSize) {
+            const LOGFONTW smaller = withTextSize(description, size);
+            own = CreateFontIndirectW(&smaller);
+        }
+        SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(own ? own : textFont), FALSE);
+        if (auto *old = static_cast<HFONT>(RemovePropW(button, fittedFontProperty)))
             DeleteObject(old);
-        SetPropW(button, fittedFontProperty, own);
-        SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(own), FALSE);
+        if (own)
+            SetPropW(button, fittedFontProperty, own);
     }
+    ReleaseDC(dialog, dc);
 }
 
 bool registerControlClasses(std::string *reason)

@@ -83,17 +83,20 @@ HINSTANCE instance();
 // "BorStatic", "BorShade") and the common controls, once; false when one of them cannot be registered.
 bool registerControlClasses(std::string *reason = nullptr);
 
-// The push-button font for controls whose text font is text, in dialogs where a button of the standard
-// width is standardWidth pixels wide and one horizontal dialog unit is unit pixels: text's face at the
-// size common::pushButtonTextSize gives for the standard faces and faces, with the bevel and one unit
-// free on each side. The caller deletes it; nullptr when it cannot be made.
-HFONT createPushButtonFont(HDC dc, LOGFONTW text, int standardWidth, int unit, std::vector<common::ButtonFace> faces = {});
+// text with its height set to size pixels (its sign kept) and its width left to the face.
+LOGFONTW withTextSize(LOGFONTW text, int size);
 
-// MessageBoxW, with the box's buttons in the dialogs' push-button font.
+// The text size of a push button's label on face when the controls' text font is text and one horizontal
+// dialog unit is unit pixels: text's own size where the label fits with the bevel and one unit free on
+// each side, else the largest smaller one at which it does (common::pushButtonTextSize with that face).
+int buttonLabelSize(HDC dc, const LOGFONTW &text, const common::ButtonFace &face, int unit);
+
+// MessageBoxW, with each of the box's buttons labelled in the dialogs' text font where it has room.
 void showMessageBox(HWND owner, const std::wstring &text, const std::wstring &caption, UINT type);
 
-// Gives every push button of the dialog the push-button font (createPushButtonFont), which also holds its
-// own labels. Called when the dialog's controls and font are set, before WM_INITDIALOG reaches the program.
+// Gives each push button of the dialog the dialog's text font where its label has room at it, and a
+// smaller font of its own (buttonLabelSize) where it has not. Called when the dialog's controls and font
+// are set, before WM_INITDIALOG reaches the program, and again when the font changes.
 void fitPushButtonLabels(HWND dialog);
 
 // The font every dialog gets in place of the system font. The templates were laid out for the classic

@@ -37,11 +37,6 @@ inline int smallestBaseUnitY() { return onWin32() ? 16 : 14; }
 // dialogs are drawn in.
 inline int textMargin(int width) { return onWin32() ? seam::textMargin(width) : 0; }
 
-// The push buttons' labels: on Windows all in one text size, the narrowest face deciding for all; on Qt
-// and in the page each in the dialog's font where its own face has room for it, a smaller one only for a
-// label that does not fit its button.
-inline bool pushButtonsShareOneFont() { return onWin32(); }
-
 // Written in each backend, not in platform/common/, and why (no test needs these as values):
 // - Tab, Shift+Tab, Enter, Esc and the radio groups' checks: the Qt and browser backends carry them out
 //   by the dialog-manager rules of platform/common/; the Win32 backend leaves them to the system's dialog

@@ -32,15 +32,14 @@ std::string text(const seam::Rect &r)
 const char *const templateNames[] = {"CALHO", "CALLP", "FIREARMFEATURES", "FINALWEPMODI", "ENDE", "ABOUT"};
 
 // Every push button's label stays inside the face with one horizontal dialog unit to spare on each side
-// ("Abbrechen" beside "OK" in the exit dialog). Where the buttons share one font (Windows), it is one in
-// every dialog and in the message boxes; elsewhere "OK" is drawn at the dialog's own text size. A dialog
-// drawn smaller to fit a small screen has smaller dialog units and draws
-// everything smaller with them, so the one font is that of each scale: dialogs of equal base units share
-// it, and the message boxes have that of the dialogs drawn at their own size (the largest units).
+// ("Abbrechen" beside "OK" in the exit dialog), in the dialog's own text size wherever its face has room
+// for it: "OK" has that room on every button it is on. A dialog drawn smaller to fit a small screen has
+// smaller dialog units and a smaller text size with them; the message boxes keep the room of the dialogs
+// drawn at their own size (the largest units).
 TEST(ButtonFaces, LabelsFitTheirFacesWithRoomToSpareInTheirFonts)
 {
-    std::map<int, int> fontAtUnits;   // the push-button font of the dialogs with that base unit
     int units = 0;
+    int largestUnits = 0;
     int spare = 0;
     int textFont = 0;   // the dialog's own text size: that of its largest static text, 0 for a message box
     auto check = [&](const seam::ControlView &control) {
@@ -48,32 +47,26 @@ TEST(ButtonFaces, LabelsFitTheirFacesWithRoomToSpareInTheirFonts)
         ASSERT_GT(control.textWidth, 0);
         EXPECT_LE(control.textWidth + 2 * spare, control.rect.width);
         EXPECT_LE(control.textHeight, control.rect.height);
-        if (!differences::pushButtonsShareOneFont()) {
-            // "OK" has room at the dialog's font in every button it is on.
-            if (control.name == "OK" && textFont > 0) {
-                EXPECT_EQ(control.fontHeight, textFont) << "OK drawn smaller than the dialog's texts";
-            }
-            return;
+        if (control.name == "OK" && textFont > 0) {
+            EXPECT_EQ(control.fontHeight, textFont) << "OK drawn smaller than the dialog's texts";
         }
-        int &font = fontAtUnits[units];
-        if (font == 0)
-            font = control.fontHeight;
-        EXPECT_EQ(control.fontHeight, font) << "push buttons differ in their font";
     };
     for (const char *name : templateNames) {
         SCOPED_TRACE(name);
         seam::reset();
         seam::expectDialog(name, [&](seam::DialogDriver &driver) {
             units = driver.baseUnitX();
+            largestUnits = std::max(largestUnits, units);
             spare = (units + 3) / 4;
             int buttons = 0;
             const std::vector<platform::common::Control> shown = seam::dialogTemplate(driver.templateName()).controls;
             const std::vector<seam::ControlView> controls = driver.controls();
             ASSERT_EQ(controls.size(), shown.size());
+            // Found by the template's kinds: a screen reader under Wine calls the template's texts clients.
             textFont = 0;
-            for (const seam::ControlView &control : controls)
-                if (control.role == "label")
-                    textFont = std::max(textFont, control.fontHeight);
+            for (std::size_t i = 0; i < controls.size(); ++i)
+                if (platform::common::controlKind(shown[i].className, shown[i].style) == platform::common::ControlKind::Static)
+                    textFont = std::max(textFont, controls[i].fontHeight);
             for (std::size_t i = 0; i < controls.size(); ++i)
                 if (platform::common::isPushButton(platform::common::controlKind(shown[i].className, shown[i].style))) {
                     check(controls[i]);
@@ -85,12 +78,8 @@ TEST(ButtonFaces, LabelsFitTheirFacesWithRoomToSpareInTheirFonts)
         DialogBox(name, nullptr, recording::endOnOkOrCancel);
         EXPECT_TRUE(seam::unexpectedDialogs().empty());
     }
-    if (differences::pushButtonsShareOneFont()) {
-        ASSERT_FALSE(fontAtUnits.empty());
-        EXPECT_GT(fontAtUnits.rbegin()->second, 0);
-        units = fontAtUnits.rbegin()->first;
-    }
-    spare = (units + 3) / 4;
+    ASSERT_GT(largestUnits, 0);
+    spare = (largestUnits + 3) / 4;
     SCOPED_TRACE("message box");
     textFont = 0;
     const std::vector<seam::ControlView> boxButtons = seam::messageBoxButtons(nullptr);
