@@ -1,7 +1,7 @@
 // Dialogs on the page: the dialog side of the page's drawing surface. platform/common's executor builds
 // each dialog from its template and runs it; here its window, controls and groups become elements of the
-// page (page.js) in the pixels the executor gives, and the page measures the dialog font and shows checks,
-// the focus and the message box.
+// page (its script in page/) in the pixels the executor gives, and the page measures the dialog font and
+// shows checks, the focus and the message box.
 #include "platform/web/web_p.h"
 
 #include <emscripten.h>

@@ -2,9 +2,10 @@
 // windows, dialogs and the message loop, and the numbers the page reports its events in. Included by
 // platform/web/*.cpp and the test seam only.
 //
-// What the browser backend builds itself: the windows, dialogs and controls as elements of the page
-// (page.js), placed in the pixels the executor gives, with their roles and names for screen readers; the
-// menu; the data sheet's editor window and its download; the page shown once the program has ended.
+// What the browser backend builds itself: the windows, dialogs and controls as elements of the page (its
+// script in page/), placed in the pixels the executor gives, with their roles and names for screen
+// readers; the menu; the data sheet's editor window and its download; the page shown once the program
+// has ended.
 // What it leaves to platform/common: the window objects, the dialog manager's rules and keys, the message
 // queue and the class registry. What it leaves to the browser: drawing, text input in the edits, the
 // focus, the accessibility tree, the download and the new tab of the help.
