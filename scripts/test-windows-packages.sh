@@ -158,8 +158,20 @@ program_files='C:\Program Files\Varnholt'
 machine_link='C:\ProgramData\Microsoft\Windows\Start Menu\Programs\Varnholt.lnk'
 
 # The program file and the installer carry the same company, copyright and product in their details.
-program_names="$(run "$checker" version "$(wine winepath -w "$files/varnholt.exe" 2>/dev/null | tr -d '\r')")" || true
-setup_names="$(run "$checker" version "$(wine winepath -w "$setup" 2>/dev/null | tr -d '\r')")" || true
+# Read again when a read gives nothing: on a busy machine Wine's first start of a program in a new prefix
+# has been seen to end with no output at all.
+details() {
+  local names="" try
+  for try in 1 2 3; do
+    names="$(run "$checker" version "$(wine winepath -w "$1" 2>/dev/null | tr -d '\r')")" || true
+    [ -n "$(field company "$names")" ] && break
+    echo "  (the details of $(basename "$1") read nothing at try $try)" >&2
+    sleep 2
+  done
+  printf '%s\n' "$names"
+}
+program_names="$(details "$files/varnholt.exe")"
+setup_names="$(details "$setup")"
 expect "details: the program's company" "$(field company "$program_names")" "$publisher"
 expect "details: the program's copyright" "$(field copyright "$program_names")" "© $publisher, MIT-Lizenz"
 expect "details: the program's product" "$(field product "$program_names")" "Varnholt"
