@@ -8,7 +8,9 @@
 // The same again on a phone, at 390 x 844 in the mobile emulation (touch, a device scale factor of 3):
 // the start-up beside the bare page, a dialog from the tap that brings it up until it is drawn, and a
 // first visit, each with the same goal. Beside each dialog figure, where its time went: until the
-// browser handed the event to the page, the page's own work, and the wait for the frame that shows it.
+// browser handed the event to the page, the page's own work, and the wait for the frame that shows it;
+// and the floor: the same key press or tap on a bare page (bare-dialog.html) that puts up its next dialog
+// straight from the event, with no program behind it.
 // Each goal is printed as a line "goal: ..." with "ok" or "MISSED".
 //
 //   node bench/web/bench.mjs build/web
@@ -159,6 +161,23 @@ async function tapToDialog(page, target, what) {
   return inPage(page, `the dialog after a tap on ${what}`, () => window.__dialogDrawn);
 }
 
+// The floor under both dialog figures: as many dialogs on the bare page, by Enter or by a tap on OK.
+async function bareDialogTimes(browser, url, device, how) {
+  const context = await browser.newContext(device);
+  const page = await context.newPage();
+  await page.goto(url + "bare-dialog.html");
+  await page.locator('[role="dialog"][aria-modal="true"]').waitFor();
+  const samples = [];
+  for (let dialog = 0; dialog < 11 * chainRuns; ++dialog) {
+    if (how === "tap")
+      samples.push(await tapToDialog(page, page.locator('[role="dialog"][aria-modal="true"] button'), "the bare OK"));
+    else
+      samples.push(await keyToDialog(page, "Enter"));
+  }
+  await context.close();
+  return samples;
+}
+
 // The same chain on a phone by taps: the item in the pop-up, then OK in each dialog.
 async function tapTimes(browser, url) {
   const context = await browser.newContext(phone);
@@ -224,7 +243,8 @@ async function main() {
   // The bare page beside a copy of the program's files, so that both come from one server.
   const scratch = fs.mkdtempSync(path.join(os.tmpdir(), "varnholt-bench-web-"));
   fs.cpSync(folder, scratch, { recursive: true });
-  fs.copyFileSync(path.join(here, "bare.html"), path.join(scratch, "bare.html"));
+  for (const yardstick of ["bare.html", "bare-dialog.html"])
+    fs.copyFileSync(path.join(here, yardstick), path.join(scratch, yardstick));
   const browser = await launchChromium();
   const site = await serve(scratch);
   try {
@@ -243,7 +263,7 @@ async function main() {
       }
       return { program: median(program), bare: median(bare) };
     };
-    const report = (where, started, samples, how, visit) => {
+    const report = (where, started, samples, how, visit, floor) => {
       console.log(`${where}: main window drawn after ${started.program.toFixed(1)} ms (bare page: ${started.bare.toFixed(1)} ms), ` +
                   `median of ${startRuns} first loads each`);
       const slowest = samples.reduce((a, b) => (b.ms > a.ms ? b : a));
@@ -253,6 +273,9 @@ async function main() {
                   `to the page, the page ${median(samples.map((s) => s.built)).toFixed(1)} ms to build the dialog, and ` +
                   `${median(samples.map((s) => s.frame)).toFixed(1)} ms passed from there until the frame that shows it ` +
                   `was drawn`);
+      console.log(`${where}: the floor, a bare page's next dialog from the same ${how} until drawn: median ` +
+                  `${median(floor.map((s) => s.ms)).toFixed(1)} ms over ${floor.length} dialogs (of it, the browser took ` +
+                  `${median(floor.map((s) => s.handed)).toFixed(1)} ms to hand the ${how} to the page)`);
       console.log(`${where}: a first visit loads ${visit.files.length} files: ${(visit.bytes / 1024).toFixed(1)} KB, ` +
                   `${(visit.gzipped / 1024).toFixed(1)} KB gzip-compressed (${(visit.transferred / 1024).toFixed(1)} KB ` +
                   `sent, the service worker's second fetches included)`);
@@ -268,12 +291,14 @@ async function main() {
 
     const desktopStart = await start(desktop);
     const keySamples = await dialogTimes(browser, site.url);
+    const keyFloor = await bareDialogTimes(browser, site.url, desktop, "key press");
     const desktopVisit = await firstVisit(browser, folder, desktop);
-    report("desktop 1024 x 768", desktopStart, keySamples, "key press", desktopVisit);
+    report("desktop 1024 x 768", desktopStart, keySamples, "key press", desktopVisit, keyFloor);
     const phoneStart = await start(phone);
     const tapSamples = await tapTimes(browser, site.url);
+    const tapFloor = await bareDialogTimes(browser, site.url, phone, "tap");
     const phoneVisit = await firstVisit(browser, folder, phone);
-    report("phone 390 x 844", phoneStart, tapSamples, "tap", phoneVisit);
+    report("phone 390 x 844", phoneStart, tapSamples, "tap", phoneVisit, tapFloor);
 
     goals("", desktopStart, keySamples, "key press", desktopVisit);
     goals("phone 390x844 ", phoneStart, tapSamples, "tap", phoneVisit);
