@@ -3,7 +3,9 @@
 // plain HTTP. Every design of the end-to-end run (tests/web/e2e/designs.mjs) is worked by the keyboard
 // (Alt and the access keys for the menu, Tab to a control, Space, typing, Enter, Esc; the close box by a
 // click), and the editor's text is compared with the sheet the other editions write for the same choices
-// (tests/e2e/golden/). Needs an X display (make test-web runs it under scripts/on-display.sh).
+// (tests/e2e/golden/). Then the window is set to a phone's width, and one design of every class is worked
+// again, each dialog and the editor whole on that screen and the wide dialogs drawn as touch sheets, as
+// an iPhone's browser shows them. Needs an X display (make test-web runs it under scripts/on-display.sh).
 //
 //   node tests/web/webkit.mjs build/web
 //
@@ -121,6 +123,17 @@ const controlState = inPage(`
           control.value === undefined ? null : control.value];
 `);
 const closeBoxOf = inPage("const w = windowNamed('dialog', arguments[0]); return w && all(w, 'button', 'Schließen')[0];");
+// Where the window of that caption lies against the viewport, whether its client area scrolls sideways,
+// and whether it is drawn as a touch sheet.
+const windowPlace = inPage(`
+  const w = windowNamed(arguments[0], arguments[1]);
+  if (!w)
+    return null;
+  const r = w.getBoundingClientRect(), client = w.querySelector('.client');
+  return { left: r.left, top: r.top, right: r.right, bottom: r.bottom, width: document.documentElement.clientWidth,
+           height: document.documentElement.clientHeight, sheet: w.classList.contains('touch'),
+           sideways: !!client && client.scrollWidth > client.clientWidth + 1 };
+`);
 const editorText = inPage("const w = windowNamed('dialog', arguments[0]); const t = w && all(w, 'textbox', 'waffe.txt')[0]; return t ? t.value : null;");
 
 // ---------------------------------------------------------------------------------------------------
@@ -138,13 +151,26 @@ async function tabTo(session, caption, role, name, nth) {
   throw new Error(`Tab never reaches the ${role} "${name}" in "${caption}"`);
 }
 
-async function runDesign(session, design) {
+// On a narrow screen: the window lies whole on it and nothing in it scrolls sideways; counts the sheets.
+async function expectWhole(session, role, caption, seen) {
+  const at = await session.run(windowPlace, role, caption);
+  if (!at)
+    throw new Error(`"${caption}" is gone before it could be measured`);
+  if (at.left < -0.5 || at.top < -0.5 || at.right > at.width + 0.5 || at.bottom > at.height + 0.5 || at.sideways)
+    throw new Error(`"${caption}" is not whole on a screen of ${at.width} x ${at.height}: ${JSON.stringify(at)}`);
+  if (at.sheet)
+    seen.sheets += 1;
+}
+
+async function runDesign(session, design, narrow = null) {
   const command = design.command;
   await session.keys([command.menuKey], Key.Alt);
   await session.until(`the pop-up "${command.menu}" after Alt+${command.menuKey}`, windowShows, "menu", command.menu);
   await session.keys([command.key]);
   for (const s of design.steps) {
     await session.until(`the dialog "${s.caption}" does not show`, windowShows, "dialog", s.caption);
+    if (narrow)
+      await expectWhole(session, "dialog", s.caption, narrow);
     for (const choice of s.choose) {
       await tabTo(session, s.caption, choice.role, choice.name, 0);
       const before = (await session.run(controlState, s.caption, choice.role, choice.name, 0))[2];
@@ -174,6 +200,8 @@ async function runDesign(session, design) {
     await session.until(`"${s.caption}" stays open`, windowGone, "dialog", s.caption);
   }
   await session.until(`the editor "${editorTitle}" does not show`, windowShows, "dialog", editorTitle);
+  if (narrow)
+    await expectWhole(session, "dialog", editorTitle, narrow);
   const text = await session.run(editorText, editorTitle);
   const expected = cp1252.decode(golden(design.name)).replace(/\r\n/g, "\n");
   if (text !== expected)
@@ -251,6 +279,32 @@ async function main() {
         await load();   // a window left open must not fail the designs after it
       }
     }
+    // The window at a phone's width: one design of every class, each dialog and the editor whole on the
+    // screen, the wide dialogs drawn as touch sheets, the same sheets in the editor.
+    await session.command("POST", "/window/rect", { width: 390, height: 844 });
+    await load();
+    const narrow = { sheets: 0 };
+    const width = await session.run("return document.documentElement.clientWidth;");
+    // The MiniBrowser keeps its window somewhat wider than asked (447 px for 390); still a phone's width.
+    if (width >= 600)
+      fail("phone width", `the window is ${width} px wide after it was set to 390`);
+    const classes = new Set();
+    for (const design of designs) {
+      if (classes.has(design.command.item))
+        continue;
+      classes.add(design.command.item);
+      try {
+        await runDesign(session, design, narrow);
+        console.log(`ok: WebKit at ${width} px: ${design.name} (keys)`);
+      } catch (error) {
+        fail(`${design.name} at ${width} px`, String(error.message).split("\n")[0]);
+        await load();
+      }
+    }
+    if (narrow.sheets === 0)
+      fail("phone width", "no dialog was drawn as a touch sheet");
+    else
+      console.log(`ok: WebKit at ${width} px: ${narrow.sheets} dialogs drawn as touch sheets`);
   } catch (error) {
     fail("start", String(error.message).split("\n")[0]);
   } finally {

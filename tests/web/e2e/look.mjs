@@ -77,7 +77,8 @@ export function decodePng(bytes) {
 // The look's colours as the page's style sheet has them from the build (platform/common/look.h).
 const lookColours = (page) => page.evaluate(() => {
   const style = getComputedStyle(document.documentElement);
-  return { face: style.getPropertyValue("--vh-face").trim(), text: style.getPropertyValue("--vh-text").trim() };
+  return { face: style.getPropertyValue("--vh-face").trim(), text: style.getPropertyValue("--vh-text").trim(),
+           field: style.getPropertyValue("--vh-field-face").trim() };
 });
 
 // The dialog's client area in the page's pixels and each control's box within it, with its kind and
@@ -101,6 +102,13 @@ export function lookFaults(image, { client, controls }, colours) {
   const framing = (c) => c.kind === "frame" || c.kind === "horizontal-line" || c.kind === "vertical-line";
   const others = (self) => controls.filter((c) => c !== self && !framing(c));
   const free = (self, x, y) => !others(self).some((c) => inside(c, x, y));
+  // The four sides of a box: for the i-th place along each, its outer pixel and the one inside it.
+  const boxSides = (c) => [
+    ["top", (i) => [c.x + i, c.y], (i) => [c.x + i, c.y + 1], c.width],
+    ["bottom", (i) => [c.x + i, c.y + c.height - 1], (i) => [c.x + i, c.y + c.height - 2], c.width],
+    ["left", (i) => [c.x, c.y + i], (i) => [c.x + 1, c.y + i], c.height],
+    ["right", (i) => [c.x + c.width - 1, c.y + i], (i) => [c.x + c.width - 2, c.y + i], c.height],
+  ];
 
   // The face: every pixel of the client area outside every control and frame (a pixel's margin beside
   // each, where a frame's lit edge may stand).
@@ -119,12 +127,8 @@ export function lookFaults(image, { client, controls }, colours) {
   // Frames and lines: across each side, the outer pixel and the one inside it differ from the face and
   // from each other (a dark and a light one), wherever no control stands on the side.
   for (const c of controls.filter(framing)) {
-    const sides = c.kind === "frame" ? [
-      ["top", (i) => [c.x + i, c.y], (i) => [c.x + i, c.y + 1], c.width],
-      ["bottom", (i) => [c.x + i, c.y + c.height - 1], (i) => [c.x + i, c.y + c.height - 2], c.width],
-      ["left", (i) => [c.x, c.y + i], (i) => [c.x + 1, c.y + i], c.height],
-      ["right", (i) => [c.x + c.width - 1, c.y + i], (i) => [c.x + c.width - 2, c.y + i], c.height],
-    ] : c.kind === "horizontal-line" ? [["line", (i) => [c.x + i, c.y], (i) => [c.x + i, c.y + 1], c.width]]
+    const sides = c.kind === "frame" ? boxSides(c)
+      : c.kind === "horizontal-line" ? [["line", (i) => [c.x + i, c.y], (i) => [c.x + i, c.y + 1], c.width]]
       : [["line", (i) => [c.x, c.y + i], (i) => [c.x + 1, c.y + i], c.height]];
     for (const [side, outer, inner, length] of sides) {
       let checked = 0, bad = 0;
@@ -140,6 +144,22 @@ export function lookFaults(image, { client, controls }, colours) {
       if (checked === 0 || bad > 0)
         faults.push(`the ${c.kind} at ${c.x},${c.y} (${c.width} × ${c.height}): its ${side} edge shows ` +
                     (checked ? `${bad} of ${checked} places without a dark and a light pixel` : "nowhere"));
+    }
+  }
+
+  // An edit's field is closed on all four sides: across each side, its outer pixel and the one inside
+  // it differ from each other and from the white field (the dark edges top and left, the light ones
+  // bottom and right, the inner light one in the face's grey).
+  for (const c of controls.filter((c) => c.kind === "edit")) {
+    for (const [side, outer, inner, length] of boxSides(c)) {
+      let bad = 0;
+      for (let i = 3; i < length - 3; ++i) {
+        const a = image.at(...outer(i)), b = image.at(...inner(i));
+        if (b === colours.field || a === b)
+          ++bad;
+      }
+      if (bad > 0)
+        faults.push(`the edit ${c.id} at ${c.x},${c.y}: its ${side} edge is open at ${bad} places`);
     }
   }
 

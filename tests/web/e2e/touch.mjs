@@ -8,6 +8,7 @@
 // Called by tests/web/e2e.mjs with the page folder and its helpers (`t`); it starts a chromium of its own.
 import { launchChromium, serve } from "./harness.mjs";
 import { designs } from "./designs.mjs";
+import { decodePng } from "./look.mjs";
 
 const phone = { isMobile: true, hasTouch: true };
 // The screens: two phones upright and one turned, a tablet, and desktop windows without touch. `sheet`
@@ -63,6 +64,36 @@ const measureDialog = (dialog) => dialog.evaluate((element, limits) => {
            caption: element.getAttribute("aria-label"),
            smallTexts, smallEdits, smallTargets, cut, sideways: client.scrollWidth > client.clientWidth + 1 };
 }, { text: smallestText, edit: smallestEdit, target: smallestTarget });
+
+// The places in the band around a sheet's buttons at its foot that are not the dialog's face: the band
+// lies over the rows that scroll under the foot, across the sheet's whole width. Read from a screenshot
+// of the band, a pixel of the page's own inside it and outside the buttons' boxes.
+async function footFaults(page, dialog) {
+  const drawn = await dialog.evaluate((element) => {
+    const client = element.vhClient.getBoundingClientRect();
+    const buttons = [...element.vhClient.querySelectorAll(":scope > button")].map((b) => b.getBoundingClientRect())
+      .map((r) => ({ left: r.left, top: r.top, right: r.right, bottom: r.bottom }));
+    return { face: getComputedStyle(document.documentElement).getPropertyValue("--vh-face").trim(),
+             client: { left: client.left, right: client.right }, buttons };
+  });
+  if (drawn.buttons.length === 0)
+    return ["no buttons at the foot"];
+  const top = Math.min(...drawn.buttons.map((b) => b.top)) - 11, bottom = Math.max(...drawn.buttons.map((b) => b.bottom));
+  const clip = { x: drawn.client.left, y: top, width: drawn.client.right - drawn.client.left, height: bottom - top };
+  const image = decodePng(await page.screenshot({ clip }));
+  const scale = image.width / clip.width;
+  const faults = [];
+  for (let y = 0; y < image.height; ++y)
+    for (let x = 0; x < image.width; ++x) {
+      const cssX = clip.x + x / scale, cssY = clip.y + y / scale;
+      if (drawn.buttons.some((b) => cssX >= b.left - 1 && cssX < b.right + 1 && cssY >= b.top - 1 && cssY < b.bottom + 1))
+        continue;
+      const colour = image.at(x, y);
+      if (colour !== drawn.face && faults.length < 3)
+        faults.push(`${colour} at ${cssX.toFixed(1)},${cssY.toFixed(1)}`);
+    }
+  return faults;
+}
 
 // The dialog as a screen reader meets it: chromium's accessibility tree under the dialog of that caption,
 // one line per node of a role of its own (indented under the group or dialog it lies in), with its name
@@ -172,6 +203,8 @@ export default async function touchScenarios(t) {
       expect(m.smallTargets.length === 0, `${what} has targets under ${smallestTarget} x ${smallestTarget} px: ` +
              m.smallTargets.join(", "));
       expect(!m.sideways, `${what} scrolls sideways`);
+      const foot = await footFaults(page, dialog);
+      expect(foot.length === 0, `${what}: the band around the buttons at the foot is not the face: ${foot.join(", ")}`);
       const classic = classicTrees.get(m.template);
       expect(!classic || classic === tree, `${what} is spoken otherwise than in the classic layout:\n${tree}\n` +
              `classic:\n${classic}`);
