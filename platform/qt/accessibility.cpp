@@ -9,6 +9,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QAction>
+#include <QApplication>
 #include <QPointer>
 #include <QMenu>
 #include <QRegion>
@@ -52,6 +53,7 @@ private:
     std::vector<QWidget *> children() const
     {
         auto *dialog = static_cast<TemplateDialog *>(widget());
+        dialog->makeAccessibleGroups();   // whoever reads the tree meets the groups
         std::vector<QWidget *> result;
         for (const auto &[id, control] : dialog->controls()) {
             QWidget *outermost = control;
@@ -204,11 +206,30 @@ QAccessibleInterface *accessibleFactory(const QString &className, QObject *objec
     return nullptr;
 }
 
+// Once the accessibility layer becomes active (a screen reader starts, or the bridge has found the
+// accessibility bus), every open dialog makes its groups before the first question reaches it.
+class GroupsOnActivation : public QAccessible::ActivationObserver {
+public:
+    void accessibilityActiveChanged(bool active) override
+    {
+        if (!active)
+            return;
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (auto *dialog = dynamic_cast<TemplateDialog *>(window))
+                dialog->makeAccessibleGroups();
+    }
+};
+
 } // namespace
 
 void installAccessibility()
 {
-    static const bool installed = (QAccessible::installFactory(accessibleFactory), true);
+    static const bool installed = [] {
+        QAccessible::installFactory(accessibleFactory);
+        static GroupsOnActivation groupsOnActivation;
+        QAccessible::installActivationObserver(&groupsOnActivation);
+        return true;
+    }();
     (void)installed;
 }
 

@@ -173,23 +173,56 @@ QPoint clientOrigin(QWidget *owner)
 // ---- building the dialog ---------------------------------------------------------------------------------
 
 TemplateDialog::TemplateDialog(const DialogTemplate &dialogTemplate, DialogProc procedure)
-    : QDialog(nullptr), template_(dialogTemplate), procedure_(procedure)
+    : QDialog(nullptr), template_(dialogTemplate), procedure_(procedure), shape_(common::templateControls(dialogTemplate))
 {
     setAttribute(Qt::WA_DeleteOnClose, false);
     installAccessibility();
-    const std::vector<common::Control> controls = common::templateControls(template_);
-    const QSize base = setUpWindow(controls);
-    // The group containers first, so that each control is made in its own at once: moving a made
-    // control into another parent costs as much as making it.
-    AccessibleGroups groups = buildAccessibleGroups(*this, controls);
-    groupContainers_ = std::move(groups.containers);
-    buildControls(base, groups.parents);
+    const QSize base = setUpWindow(shape_);
+    // Where a screen reader listens, the group containers first, so that each control is made in its own
+    // at once: moving a made control into another parent costs as much as making it. Elsewhere the dialog
+    // goes without them until the tree is read (makeAccessibleGroups): they cost a sixth of its opening.
+    std::vector<QWidget *> parents;
+    if (QAccessible::isActive()) {
+        AccessibleGroups groups = buildAccessibleGroups(*this, shape_);
+        groupContainers_ = std::move(groups.containers);
+        parents = std::move(groups.parents);
+        groupsMade_ = true;
+    }
+    buildControls(base, parents);
     watchButtons();
     stackFramesBehind();
-    labelEdits(controls);
+    labelEdits(shape_);
     for (QWidget *container : groupContainers_)
         container->raise();   // over the controls outside every group; its mask lets through what is not its own
     fitAccessibleGroups(*this);
+}
+
+void TemplateDialog::makeAccessibleGroups()
+{
+    if (groupsMade_)
+        return;
+    groupsMade_ = true;
+    AccessibleGroups groups = buildAccessibleGroups(*this, shape_);
+    if (groups.containers.empty())
+        return;
+    groupContainers_ = std::move(groups.containers);
+    // The controls move in template order, so that each container stacks its own as the template does,
+    // and the keyboard stays where it is (a moving control is hidden for a moment, which would send the
+    // focus on along the tab chain).
+    const QPointer<QWidget> focus = focusWidget();
+    regrouping_ = true;
+    for (std::size_t i = 0; i < controls_.size() && i < groups.parents.size(); ++i)
+        if (QWidget *container = groups.parents[i])
+            controls_[i].second->setParent(container);
+    regrouping_ = false;
+    stackFramesBehind();
+    // A container made after the dialog was shown waits to be shown itself; the controls in it show with it.
+    for (QWidget *container : groupContainers_)
+        if (container->isHidden())
+            container->show();
+    fitAccessibleGroups(*this);
+    if (focus && focusWidget() != focus)
+        focus->setFocus(Qt::OtherFocusReason);
 }
 
 QSize TemplateDialog::setUpWindow(const std::vector<common::Control> &controls)
@@ -595,6 +628,8 @@ void TemplateDialog::closeEvent(QCloseEvent *event)
 
 bool TemplateDialog::focusNextPrevChild(bool next)
 {
+    if (regrouping_)
+        return true;   // a control moving into its group's container, not a Tab
     // Tab walks the controls with a tab stop in template order: every radio button of a group while
     // none is checked, else only the checked one.
     press(next ? common::DialogKey::Tab : common::DialogKey::ShiftTab);

@@ -95,8 +95,13 @@ public:
     // the template's client area starts below it.
     CaptionBar *captionBar() const { return captionBar_; }
     int clientTop() const { return captionBar_ ? captionBar_->height() : 0; }
-    // The containers of the groups a screen reader announces, in the order of common::controlGroups.
+    // The containers of the groups a screen reader announces, in the order of common::controlGroups; none
+    // until the groups are made (makeAccessibleGroups).
     const std::vector<QWidget *> &groupContainers() const { return groupContainers_; }
+    // Makes the group containers and moves each control into its group's, once: at construction where
+    // the accessibility layer is active, else when it becomes active or the dialog's accessible children
+    // are first read. Until then no one reads the tree, and the dialog is built and shown without them.
+    void makeAccessibleGroups();
     // Draws the dialog in another font: its size and every control's place follow the font's base units.
     void changeFont(const QFont &font);
 
@@ -140,6 +145,9 @@ private:
     std::vector<std::uint32_t> styles_;   // by template index, with WS_TABSTOP as it stands now
     CaptionBar *captionBar_ = nullptr;
     std::vector<QWidget *> groupContainers_;   // see buildAccessibleGroups
+    std::vector<common::Control> shape_;       // the template's controls as the shared rules read them
+    bool groupsMade_ = false;
+    bool regrouping_ = false;                  // controls are moving into their containers
     bool ended_ = false;
     int endResult_ = 0;
 };

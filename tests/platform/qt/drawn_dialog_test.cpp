@@ -151,9 +151,12 @@ TEST(DrawnDialog, EveryControlIsDrawnWholeAndEveryTextFitsItsBox)
         SCOPED_TRACE(name);
         seam::reset();
         seam::expectDialog(name, [](seam::DialogDriver &driver) {
-            const seam::Image drawn = seam::dialogImage(driver);
-            ASSERT_GT(drawn.width, 0);
+            // Drawn as it opens, and again once its tree has been read, with the controls moved into the
+            // containers of their groups (whose masks must not cut them).
+            const seam::Image opened = seam::dialogImage(driver);
+            ASSERT_GT(opened.width, 0);
             const std::vector<seam::ControlView> controls = driver.controls();
+            const seam::Image grouped = seam::dialogImage(driver);
             for (std::size_t i = 0; i < controls.size(); ++i) {
                 const seam::ControlView &control = controls[i];
                 SCOPED_TRACE(control.role + " \"" + control.name + "\"");
@@ -163,8 +166,12 @@ TEST(DrawnDialog, EveryControlIsDrawnWholeAndEveryTextFitsItsBox)
                     for (const seam::ControlView &other : controls)
                         if (other.role != "separator")
                             above.push_back(other.rect);
-                EXPECT_EQ(missingInk(drawn, seam::controlImageAt(driver, i), control.rect, above), 0)
+                const seam::Image alone = seam::controlImageAt(driver, i);
+                EXPECT_EQ(missingInk(opened, alone, control.rect, above), 0)
                     << "pixels not drawn of the control at " << control.rect.x << "," << control.rect.y;
+                EXPECT_EQ(missingInk(grouped, alone, control.rect, above), 0)
+                    << "pixels not drawn of the control at " << control.rect.x << "," << control.rect.y
+                    << " once it lies in its group";
                 if (control.textWidth > 0) {
                     EXPECT_LE(control.textWidth, control.rect.width) << "at " << control.fontHeight << " px";
                     EXPECT_LE(control.textHeight, control.rect.height) << "at " << control.fontHeight << " px";
