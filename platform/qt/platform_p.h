@@ -24,6 +24,7 @@
 
 #include <QDialog>
 #include <QFont>
+#include <QFrame>
 #include <QSize>
 #include <QString>
 #include <QWidget>
@@ -31,6 +32,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -70,6 +72,8 @@ QRect dialogUnitsToPixels(int x, int y, int width, int height, QSize base);
 QString withoutAccessKeys(const QString &text);
 
 // ---- the dialog built from a template ---------------------------------------------------------------
+
+struct TemplatePlan;
 
 class TemplateDialog : public QDialog {
 public:
@@ -129,8 +133,8 @@ private:
     void buildControls(QSize base, const std::vector<QWidget *> &parents);
     void watchButtons();
     void stackFramesBehind();
-    void labelEdits(const std::vector<common::Control> &controls);
-    void buildControl(const ControlTemplate &control, QSize base, QWidget *parent);
+    void labelEdits();
+    void buildControl(std::size_t index, QSize base, QWidget *parent);
     void command(int id);
     // Carries out the dialog manager's answer to a key pressed with the focus where it is now; false
     // when the key is the focused control's own.
@@ -145,7 +149,7 @@ private:
     std::vector<std::uint32_t> styles_;   // by template index, with WS_TABSTOP as it stands now
     CaptionBar *captionBar_ = nullptr;
     std::vector<QWidget *> groupContainers_;   // see buildAccessibleGroups
-    std::vector<common::Control> shape_;       // the template's controls as the shared rules read them
+    std::shared_ptr<const TemplatePlan> plan_;   // what its template gives every dialog (dialog.cpp)
     bool groupsMade_ = false;
     bool regrouping_ = false;                  // controls are moving into their containers
     bool ended_ = false;
@@ -156,8 +160,11 @@ private:
 
 // Installs, once, the accessibility of the dialogs and menus before the first dialog is built.
 void installAccessibility();
-// Marks a "BorShade" frame or line, which a screen reader passes over as a separator.
-void markShade(QWidget *frameOrLine);
+// A "BorShade" frame or line, which a screen reader passes over as a separator.
+class ShadeFrame : public QFrame {
+public:
+    using QFrame::QFrame;
+};
 // One container per group of common::controlGroups, each an accessible object of the grouping role named
 // by its heading and lying over the whole dialog, so that the controls made in it keep their places; and
 // for each control of the template the widget it is to be made in: its group's container, else nullptr
