@@ -9,6 +9,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QAction>
+#include <QApplication>
 #include <QPointer>
 #include <QMenu>
 #include <QRegion>
@@ -21,9 +22,12 @@ namespace platform {
 
 namespace {
 
-// Marks a "BorShade" frame or line, and a group's container.
-constexpr const char *shadeProperty = "varnholtShade";
-constexpr const char *groupProperty = "varnholtGroup";
+// A group's container: a widget of its own class, which the factory knows at a glance (a property to
+// look up would cost every widget's first question).
+class GroupContainer : public QWidget {
+public:
+    using QWidget::QWidget;
+};
 
 // The dialog's accessible children: its controls in template order, a group in the place of its first
 // control; frames lie behind what they surround for painting, which is not the order they are read in.
@@ -52,6 +56,7 @@ private:
     std::vector<QWidget *> children() const
     {
         auto *dialog = static_cast<TemplateDialog *>(widget());
+        dialog->makeAccessibleGroups();   // whoever reads the tree meets the groups
         std::vector<QWidget *> result;
         for (const auto &[id, control] : dialog->controls()) {
             QWidget *outermost = control;
@@ -195,24 +200,41 @@ QAccessibleInterface *accessibleFactory(const QString &className, QObject *objec
     auto *widget = static_cast<QWidget *>(object);
     if (auto *dialog = dynamic_cast<TemplateDialog *>(object); dialog && className == QLatin1String(dialog->metaObject()->className()))
         return new TemplateDialogAccessible(dialog);
-    if (className == QLatin1String("QWidget") && object->property(groupProperty).toBool())
+    if (className == QLatin1String("QWidget") && dynamic_cast<GroupContainer *>(object))
         return new QAccessibleWidget(widget, QAccessible::Grouping);
-    if (className == QLatin1String("QFrame") && object->property(shadeProperty).toBool())
+    if (className == QLatin1String("QFrame") && dynamic_cast<ShadeFrame *>(object))
         return new QAccessibleWidget(widget, QAccessible::Separator);
     if (className == QLatin1String("QMenu"))
         return new MenuAccessible(static_cast<QMenu *>(object));
     return nullptr;
 }
 
+// Once the accessibility layer becomes active (a screen reader starts, or the bridge has found the
+// accessibility bus), every open dialog makes its groups before the first question reaches it.
+class GroupsOnActivation : public QAccessible::ActivationObserver {
+public:
+    void accessibilityActiveChanged(bool active) override
+    {
+        if (!active)
+            return;
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (auto *dialog = dynamic_cast<TemplateDialog *>(window))
+                dialog->makeAccessibleGroups();
+    }
+};
+
 } // namespace
 
 void installAccessibility()
 {
-    static const bool installed = (QAccessible::installFactory(accessibleFactory), true);
+    static const bool installed = [] {
+        QAccessible::installFactory(accessibleFactory);
+        static GroupsOnActivation groupsOnActivation;
+        QAccessible::installActivationObserver(&groupsOnActivation);
+        return true;
+    }();
     (void)installed;
 }
-
-void markShade(QWidget *frameOrLine) { frameOrLine->setProperty(shadeProperty, true); }
 
 AccessibleGroups buildAccessibleGroups(TemplateDialog &dialog, const std::vector<common::Control> &controls)
 {
@@ -222,8 +244,7 @@ AccessibleGroups buildAccessibleGroups(TemplateDialog &dialog, const std::vector
     made.parents.assign(controls.size(), nullptr);
     for (const common::ControlGroup &group : common::controlGroups(controls)) {
         QWidget *parent = group.parent >= 0 ? made.containers[static_cast<std::size_t>(group.parent)] : &dialog;
-        auto *container = new QWidget(parent);
-        container->setProperty(groupProperty, true);
+        auto *container = new GroupContainer(parent);
         container->setGeometry(QRect(QPoint(0, 0), dialog.size()));
         container->setFocusPolicy(Qt::NoFocus);
         container->setAccessibleName(QString::fromStdString(common::groupName(controls, group)));

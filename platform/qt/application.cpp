@@ -75,16 +75,16 @@ QFont dialogFont()
 
 QSize baseUnits(const QFont &font)
 {
-    static QHash<QString, QSize> measured;
-    const QString key = font.key();
-    if (const auto found = measured.constFind(key); found != measured.constEnd())
+    // By the font itself: its key is a string built anew on every call, which cost more than the look-up.
+    static QHash<QFont, QSize> measured;
+    if (const auto found = measured.constFind(font); found != measured.constEnd())
         return *found;
     const QFontMetrics metrics(font);
     const int width = metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
     // The height of a line as Qt lays text out (ascent plus descent, rounded up), so that the classic
     // 8 units of a one-line text hold one line.
     const QSize base((width + 26) / 52, qCeil(QFontMetricsF(font).height()));
-    measured.insert(key, base);
+    measured.insert(font, base);
     return base;
 }
 

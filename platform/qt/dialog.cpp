@@ -41,6 +41,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <cstdio>
 #include <cstring>
@@ -50,8 +52,6 @@ namespace platform {
 namespace {
 
 using common::ControlKind;
-
-ControlKind kindOf(const ControlTemplate &control) { return common::controlKind(control.className, control.style); }
 
 // The dialog manager's key for a key press without modifiers (the keypad's count as none); Tab comes
 // through focusNextPrevChild.
@@ -172,24 +172,101 @@ QPoint clientOrigin(QWidget *owner)
 
 // ---- building the dialog ---------------------------------------------------------------------------------
 
+// What a template gives every dialog made from it: the shared rules' view of its controls, each one's
+// kind, its text with and without access keys, and for an edit the text that names it.
+struct TemplatePlan {
+    std::vector<common::Control> shape;
+    std::vector<ControlKind> kinds;
+    std::vector<QString> texts;
+    std::vector<QString> plainTexts;
+    std::vector<std::optional<std::size_t>> editLabels;   // by control: the text left of an edit
+    std::vector<bool> labelsAnEdit;                       // by control: a text that names an edit
+
+    explicit TemplatePlan(const DialogTemplate &dialogTemplate)
+        : shape(common::templateControls(dialogTemplate)), labelsAnEdit(shape.size(), false)
+    {
+        for (std::size_t i = 0; i < shape.size(); ++i) {
+            kinds.push_back(common::controlKind(shape[i].className, shape[i].style));
+            texts.push_back(qText(shape[i].text));
+            plainTexts.push_back(withoutAccessKeys(texts.back()));
+            editLabels.push_back(common::editLabel(shape, i));
+            if (editLabels.back())
+                labelsAnEdit[*editLabels.back()] = true;
+        }
+    }
+};
+
+namespace {
+
+// The program's own templates live as long as the program: each is worked out once, for every dialog
+// made from it. Any other template (a test's own) is worked out for its dialog alone.
+std::shared_ptr<const TemplatePlan> planOf(const DialogTemplate &dialogTemplate)
+{
+    const ResourceScript *script = programResources();
+    const std::less<const DialogTemplate *> before;
+    if (!script || script->dialogs.empty() || before(&dialogTemplate, script->dialogs.data()) ||
+        !before(&dialogTemplate, script->dialogs.data() + script->dialogs.size()))
+        return std::make_shared<const TemplatePlan>(dialogTemplate);
+    static std::vector<std::shared_ptr<const TemplatePlan>> plans(script->dialogs.size());
+    std::shared_ptr<const TemplatePlan> &plan = plans[static_cast<std::size_t>(&dialogTemplate - script->dialogs.data())];
+    if (!plan)
+        plan = std::make_shared<const TemplatePlan>(dialogTemplate);
+    return plan;
+}
+
+} // namespace
+
 TemplateDialog::TemplateDialog(const DialogTemplate &dialogTemplate, DialogProc procedure)
-    : QDialog(nullptr), template_(dialogTemplate), procedure_(procedure)
+    : QDialog(nullptr), template_(dialogTemplate), procedure_(procedure), plan_(planOf(dialogTemplate))
 {
     setAttribute(Qt::WA_DeleteOnClose, false);
     installAccessibility();
-    const std::vector<common::Control> controls = common::templateControls(template_);
-    const QSize base = setUpWindow(controls);
-    // The group containers first, so that each control is made in its own at once: moving a made
-    // control into another parent costs as much as making it.
-    AccessibleGroups groups = buildAccessibleGroups(*this, controls);
-    groupContainers_ = std::move(groups.containers);
-    buildControls(base, groups.parents);
+    const QSize base = setUpWindow(plan_->shape);
+    // Where a screen reader listens, the group containers first, so that each control is made in its own
+    // at once: moving a made control into another parent costs as much as making it. Elsewhere the dialog
+    // goes without them until the tree is read (makeAccessibleGroups): they cost a sixth of its opening.
+    std::vector<QWidget *> parents;
+    if (QAccessible::isActive()) {
+        AccessibleGroups groups = buildAccessibleGroups(*this, plan_->shape);
+        groupContainers_ = std::move(groups.containers);
+        parents = std::move(groups.parents);
+        groupsMade_ = true;
+    }
+    buildControls(base, parents);
     watchButtons();
     stackFramesBehind();
-    labelEdits(controls);
+    labelEdits();
     for (QWidget *container : groupContainers_)
         container->raise();   // over the controls outside every group; its mask lets through what is not its own
     fitAccessibleGroups(*this);
+}
+
+void TemplateDialog::makeAccessibleGroups()
+{
+    if (groupsMade_)
+        return;
+    groupsMade_ = true;
+    AccessibleGroups groups = buildAccessibleGroups(*this, plan_->shape);
+    if (groups.containers.empty())
+        return;
+    groupContainers_ = std::move(groups.containers);
+    // The controls move in template order, so that each container stacks its own as the template does,
+    // and the keyboard stays where it is (a moving control is hidden for a moment, which would send the
+    // focus on along the tab chain).
+    const QPointer<QWidget> focus = focusWidget();
+    regrouping_ = true;
+    for (std::size_t i = 0; i < controls_.size() && i < groups.parents.size(); ++i)
+        if (QWidget *container = groups.parents[i])
+            controls_[i].second->setParent(container);
+    regrouping_ = false;
+    stackFramesBehind();
+    // A container made after the dialog was shown waits to be shown itself; the controls in it show with it.
+    for (QWidget *container : groupContainers_)
+        if (container->isHidden())
+            container->show();
+    fitAccessibleGroups(*this);
+    if (focus && focusWidget() != focus)
+        focus->setFocus(Qt::OtherFocusReason);
 }
 
 QSize TemplateDialog::setUpWindow(const std::vector<common::Control> &controls)
@@ -286,8 +363,8 @@ void TemplateDialog::buildControls(QSize base, const std::vector<QWidget *> &par
         const ControlTemplate &control = template_.controls[i];
         if (i == 0 || (control.style & WS_GROUP))
             radioGroup = nullptr;   // a new group range opens here
-        buildControl(control, base, i < parents.size() && parents[i] ? parents[i] : this);
-        if (kindOf(control) == ControlKind::RadioButton) {
+        buildControl(i, base, i < parents.size() && parents[i] ? parents[i] : this);
+        if (plan_->kinds[i] == ControlKind::RadioButton) {
             auto *radio = static_cast<QRadioButton *>(controls_.back().second);
             if (!radioGroup) {
                 radioGroup = new QButtonGroup(this);
@@ -310,7 +387,7 @@ void TemplateDialog::watchButtons()
         QWidget *widget = controls_[i].second;
         if (auto *button = qobject_cast<QAbstractButton *>(widget)) {
             button->installEventFilter(this);
-            if (kindOf(template_.controls[i]) == ControlKind::RadioButton)
+            if (plan_->kinds[i] == ControlKind::RadioButton)
                 connect(button, &QAbstractButton::toggled, this,
                         [this, button](bool checked) { radioChecked(button, checked); });
         }
@@ -322,33 +399,33 @@ void TemplateDialog::stackFramesBehind()
     // Frames lie behind everything they surround. The tab chain is the creation order, which is the
     // template order; controls without a tab stop take no Tab focus (see buildControl).
     for (std::size_t i = 0; i < template_.controls.size(); ++i) {
-        if (common::isFrameOrLine(kindOf(template_.controls[i])))
+        if (common::isFrameOrLine(plan_->kinds[i]))
             controls_[i].second->lower();
     }
 }
 
-void TemplateDialog::labelEdits(const std::vector<common::Control> &controls)
+void TemplateDialog::labelEdits()
 {
-    // Every edit is named by the text that stands left of it on its row.
+    // Every edit is named by the text that stands left of it on its row, which shows its access key
+    // (made with it, see buildControl).
     for (std::size_t i = 0; i < template_.controls.size(); ++i) {
-        const std::optional<std::size_t> label = common::editLabel(controls, i);
+        const std::optional<std::size_t> label = plan_->editLabels[i];
         if (!label)
             continue;
-        auto *text = static_cast<QLabel *>(controls_[*label].second);
-        text->setText(qText(controls[*label].text));   // with a buddy the label shows its access key itself
-        text->setBuddy(controls_[i].second);
-        controls_[i].second->setAccessibleName(withoutAccessKeys(qText(controls[*label].text)));
+        static_cast<QLabel *>(controls_[*label].second)->setBuddy(controls_[i].second);
+        controls_[i].second->setAccessibleName(plan_->plainTexts[*label]);
     }
 }
 
-void TemplateDialog::buildControl(const ControlTemplate &control, QSize base, QWidget *parent)
+void TemplateDialog::buildControl(std::size_t index, QSize base, QWidget *parent)
 {
-    const QString text = qText(control.text);
-    const QString plain = withoutAccessKeys(text);
+    const ControlTemplate &control = template_.controls[index];
+    const QString &text = plan_->texts[index];
+    const QString &plain = plan_->plainTexts[index];
     const bool tabStop = control.style & WS_TABSTOP;
     QWidget *widget = nullptr;
 
-    const ControlKind kind = kindOf(control);
+    const ControlKind kind = plan_->kinds[index];
     switch (kind) {
     case ControlKind::PushButton:
     case ControlKind::DefaultPushButton: {
@@ -380,7 +457,8 @@ void TemplateDialog::buildControl(const ControlTemplate &control, QSize base, QW
     case ControlKind::Static:
     case ControlKind::GroupBox:
     case ControlKind::Other: {
-        auto *label = new QLabel(plain, parent);
+        // A text that names an edit shows its access key, which takes the keyboard to the edit.
+        auto *label = new QLabel(plan_->labelsAnEdit[index] ? text : plain, parent);
         label->setTextFormat(Qt::PlainText);
         label->setWordWrap(true);
         label->setAlignment(staticAlignment(control.style));
@@ -391,11 +469,10 @@ void TemplateDialog::buildControl(const ControlTemplate &control, QSize base, QW
     case ControlKind::Frame:
     case ControlKind::HorizontalLine:
     case ControlKind::VerticalLine: {
-        auto *frame = new QFrame(parent);
+        auto *frame = new ShadeFrame(parent);
         frame->setFrameShape(kind == ControlKind::Frame ? QFrame::Panel
                              : kind == ControlKind::HorizontalLine ? QFrame::HLine : QFrame::VLine);
         frame->setFrameShadow(QFrame::Sunken);
-        markShade(frame);
         widget = frame;
         break;
     }
@@ -595,6 +672,8 @@ void TemplateDialog::closeEvent(QCloseEvent *event)
 
 bool TemplateDialog::focusNextPrevChild(bool next)
 {
+    if (regrouping_)
+        return true;   // a control moving into its group's container, not a Tab
     // Tab walks the controls with a tab stop in template order: every radio button of a group while
     // none is checked, else only the checked one.
     press(next ? common::DialogKey::Tab : common::DialogKey::ShiftTab);

@@ -200,6 +200,24 @@ public:
         QProxyStyle::drawControl(element, option, painter, widget);
     }
 
+    // Every text of the controls comes here (a static text, a check box's and a radio button's label, a
+    // push button's): a disabled one in the disabled grey, embossed by the highlight one pixel down-right,
+    // as the control library draws it.
+    void drawItemText(QPainter *painter, const QRect &rect, int flags, const QPalette &palette, bool enabled,
+                      const QString &text, QPalette::ColorRole textRole) const override
+    {
+        if (enabled || text.isEmpty()) {
+            QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, text, textRole);
+            return;
+        }
+        painter->save();
+        painter->setPen(qColour(look::highlight));
+        painter->drawText(rect.translated(1, 1), flags, text);
+        painter->setPen(qColour(look::disabledText));
+        painter->drawText(rect, flags, text);
+        painter->restore();
+    }
+
 private:
     // The picture above the text where the face is tall enough for both, else on the text's left; the
     // focus mark around the text.

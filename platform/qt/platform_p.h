@@ -24,6 +24,7 @@
 
 #include <QDialog>
 #include <QFont>
+#include <QFrame>
 #include <QSize>
 #include <QString>
 #include <QWidget>
@@ -31,6 +32,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -71,6 +73,8 @@ QString withoutAccessKeys(const QString &text);
 
 // ---- the dialog built from a template ---------------------------------------------------------------
 
+struct TemplatePlan;
+
 class TemplateDialog : public QDialog {
 public:
     TemplateDialog(const DialogTemplate &dialogTemplate, DialogProc procedure);
@@ -95,8 +99,13 @@ public:
     // the template's client area starts below it.
     CaptionBar *captionBar() const { return captionBar_; }
     int clientTop() const { return captionBar_ ? captionBar_->height() : 0; }
-    // The containers of the groups a screen reader announces, in the order of common::controlGroups.
+    // The containers of the groups a screen reader announces, in the order of common::controlGroups; none
+    // until the groups are made (makeAccessibleGroups).
     const std::vector<QWidget *> &groupContainers() const { return groupContainers_; }
+    // Makes the group containers and moves each control into its group's, once: at construction where
+    // the accessibility layer is active, else when it becomes active or the dialog's accessible children
+    // are first read. Until then no one reads the tree, and the dialog is built and shown without them.
+    void makeAccessibleGroups();
     // Draws the dialog in another font: its size and every control's place follow the font's base units.
     void changeFont(const QFont &font);
 
@@ -124,8 +133,8 @@ private:
     void buildControls(QSize base, const std::vector<QWidget *> &parents);
     void watchButtons();
     void stackFramesBehind();
-    void labelEdits(const std::vector<common::Control> &controls);
-    void buildControl(const ControlTemplate &control, QSize base, QWidget *parent);
+    void labelEdits();
+    void buildControl(std::size_t index, QSize base, QWidget *parent);
     void command(int id);
     // Carries out the dialog manager's answer to a key pressed with the focus where it is now; false
     // when the key is the focused control's own.
@@ -140,6 +149,9 @@ private:
     std::vector<std::uint32_t> styles_;   // by template index, with WS_TABSTOP as it stands now
     CaptionBar *captionBar_ = nullptr;
     std::vector<QWidget *> groupContainers_;   // see buildAccessibleGroups
+    std::shared_ptr<const TemplatePlan> plan_;   // what its template gives every dialog (dialog.cpp)
+    bool groupsMade_ = false;
+    bool regrouping_ = false;                  // controls are moving into their containers
     bool ended_ = false;
     int endResult_ = 0;
 };
@@ -148,8 +160,11 @@ private:
 
 // Installs, once, the accessibility of the dialogs and menus before the first dialog is built.
 void installAccessibility();
-// Marks a "BorShade" frame or line, which a screen reader passes over as a separator.
-void markShade(QWidget *frameOrLine);
+// A "BorShade" frame or line, which a screen reader passes over as a separator.
+class ShadeFrame : public QFrame {
+public:
+    using QFrame::QFrame;
+};
 // One container per group of common::controlGroups, each an accessible object of the grouping role named
 // by its heading and lying over the whole dialog, so that the controls made in it keep their places; and
 // for each control of the template the widget it is to be made in: its group's container, else nullptr

@@ -1,6 +1,8 @@
 // The Qt backend's dialogs from templates of our own, which only it can run: a non-default push button
 // and Enter, repeated ids, controls without tab stops, three-state and manual radio buttons, the arrow
-// keys past disabled buttons and texts. What every backend promises is held in tests/platform/.
+// keys past disabled buttons and texts, the groups made once the tree is read. What every backend
+// promises is held in tests/platform/.
+#include "platform/common/control_rules.h"
 #include "platform/platform.h"
 #include "platform/test_seam.h"
 #include "platform/qt/test_seam_qt.h"
@@ -243,6 +245,58 @@ TEST_F(DialogTest, ArrowKeysPassOverDisabledButtonsAndTexts)
     EXPECT_EQ(focus, (std::vector<int>{11, 13, 11, 13}));
     EXPECT_EQ(commands(), (std::vector<int>{13, 11, 13, IDCANCEL}));
     EXPECT_TRUE(tabSkipsUnchecked);
+}
+
+// A dialog makes its groups for a screen reader only once its tree is read, moving every control into its
+// group's container while the dialog is open: the keyboard stays where it was, and Tab, the arrow keys and
+// a click go on as in a dialog whose tree is never read.
+TEST_F(DialogTest, ReadingTheTreeOfAnOpenDialogLeavesItsFocusKeysAndClicksAsTheyWere)
+{
+    const seam::TemplateView shape = seam::dialogTemplate("FIREARMFEATURES");
+    int box = 0;
+    for (const platform::common::Control &c : shape.controls)
+        if (!box && platform::common::controlKind(c.className, c.style) == platform::common::ControlKind::CheckBox)
+            box = c.id;
+    ASSERT_NE(box, 0);
+    struct Run {
+        std::vector<int> focus;   // after each key
+        bool focusKeptByReading = true;
+        std::size_t groups = 0;
+        bool boxChecked = false;
+    };
+    auto run = [&](bool readTree) {
+        Run r;
+        received.clear();
+        seam::expectDialog("FIREARMFEATURES", [&](seam::DialogDriver &driver) {
+            for (int i = 0; i < 3; ++i) {
+                driver.pressKey(seam::Key::Tab);
+                r.focus.push_back(driver.focusedId());
+            }
+            if (readTree) {
+                const int before = driver.focusedId();
+                r.groups = driver.groups().size();
+                r.focusKeptByReading = driver.focusedId() == before;
+            }
+            for (seam::Key key : {seam::Key::Tab, seam::Key::Tab, seam::Key::Down, seam::Key::Down, seam::Key::Tab,
+                                  seam::Key::Tab, seam::Key::Tab}) {
+                driver.pressKey(key);
+                r.focus.push_back(driver.focusedId());
+            }
+            driver.click(box);
+            r.boxChecked = driver.isChecked(box);
+            driver.pressEscape();
+        });
+        DialogBox("FIREARMFEATURES", nullptr, recordingProc);
+        return std::pair(r, commands());
+    };
+    const auto [unread, unreadCommands] = run(false);
+    const auto [read, readCommands] = run(true);
+    EXPECT_GT(read.groups, 0u);
+    EXPECT_TRUE(read.focusKeptByReading);
+    EXPECT_EQ(read.focus, unread.focus);
+    EXPECT_EQ(readCommands, unreadCommands);
+    EXPECT_TRUE(read.boxChecked);
+    EXPECT_TRUE(unread.boxChecked);
 }
 
 } // namespace

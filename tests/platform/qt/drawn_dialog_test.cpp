@@ -6,6 +6,8 @@
 #include "platform/qt/test_seam_qt.h"
 #include "platform/recording_dialog.h"
 #include "platform/test_seam.h"
+#include "rcscript/resource_script.h"
+#include "resources/win_styles.h"
 
 #include <gtest/gtest.h>
 
@@ -151,9 +153,12 @@ TEST(DrawnDialog, EveryControlIsDrawnWholeAndEveryTextFitsItsBox)
         SCOPED_TRACE(name);
         seam::reset();
         seam::expectDialog(name, [](seam::DialogDriver &driver) {
-            const seam::Image drawn = seam::dialogImage(driver);
-            ASSERT_GT(drawn.width, 0);
+            // Drawn as it opens, and again once its tree has been read, with the controls moved into the
+            // containers of their groups (whose masks must not cut them).
+            const seam::Image opened = seam::dialogImage(driver);
+            ASSERT_GT(opened.width, 0);
             const std::vector<seam::ControlView> controls = driver.controls();
+            const seam::Image grouped = seam::dialogImage(driver);
             for (std::size_t i = 0; i < controls.size(); ++i) {
                 const seam::ControlView &control = controls[i];
                 SCOPED_TRACE(control.role + " \"" + control.name + "\"");
@@ -163,8 +168,12 @@ TEST(DrawnDialog, EveryControlIsDrawnWholeAndEveryTextFitsItsBox)
                     for (const seam::ControlView &other : controls)
                         if (other.role != "separator")
                             above.push_back(other.rect);
-                EXPECT_EQ(missingInk(drawn, seam::controlImageAt(driver, i), control.rect, above), 0)
+                const seam::Image alone = seam::controlImageAt(driver, i);
+                EXPECT_EQ(missingInk(opened, alone, control.rect, above), 0)
                     << "pixels not drawn of the control at " << control.rect.x << "," << control.rect.y;
+                EXPECT_EQ(missingInk(grouped, alone, control.rect, above), 0)
+                    << "pixels not drawn of the control at " << control.rect.x << "," << control.rect.y
+                    << " once it lies in its group";
                 if (control.textWidth > 0) {
                     EXPECT_LE(control.textWidth, control.rect.width) << "at " << control.fontHeight << " px";
                     EXPECT_LE(control.textHeight, control.rect.height) << "at " << control.fontHeight << " px";
@@ -177,6 +186,98 @@ TEST(DrawnDialog, EveryControlIsDrawnWholeAndEveryTextFitsItsBox)
         EXPECT_TRUE(seam::unexpectedDialogs().empty());
         seam::reset();
     }
+}
+
+// A disabled text is drawn as the control library draws it: in the disabled grey, embossed by the highlight
+// one pixel down-right, so that lighter pixels than the face show beside its strokes; an enabled text is
+// black and has none. For a text, a check box's and a radio button's label and a push button's, each
+// read back from the control drawn alone, away from its mark and its bevel.
+TEST(DrawnDialog, DisabledTextsAreGreyAndEmbossedByTheHighlight)
+{
+    namespace look = platform::common::look;
+    enum class Part { Text, Label, Face };
+    struct Row {
+        const char *className;
+        std::uint32_t style;
+        int id;
+        Part part;   // where the text lies: the whole control, right of the mark, inside the bevel
+    };
+    const Row rows[] = {
+        {"BorStatic", SS_LEFT, 11, Part::Text},
+        {"BorCheck", BS_AUTOCHECKBOX | WS_TABSTOP, 12, Part::Label},
+        {"BorRadio", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 13, Part::Label},
+        {"BorBtn", BS_PUSHBUTTON | WS_TABSTOP, 14, Part::Face},
+    };
+    DialogTemplate t;
+    t.name = "DISABLEDTEXTS";
+    t.caption = "Gesperrte Texte";
+    t.style = 0x80C80080;
+    t.width = 200;
+    t.height = 110;
+    for (const bool disabled : {false, true}) {
+        int y = disabled ? 55 : 5;
+        for (const Row &row : rows) {
+            ControlTemplate c;
+            c.className = row.className;
+            c.style = row.style | (disabled ? WS_DISABLED : 0u);
+            c.id = row.id + (disabled ? 10 : 0);
+            c.text = "Gewicht Höhe";
+            c.x = 10;
+            c.y = y;
+            c.width = 90;
+            c.height = row.part == Part::Face ? 14 : 10;
+            y += c.height + 2;
+            t.controls.push_back(c);
+        }
+    }
+    ControlTemplate ok;
+    ok.className = "BorBtn";
+    ok.style = BS_DEFPUSHBUTTON | WS_TABSTOP;
+    ok.id = IDOK;
+    ok.text = "OK";
+    ok.x = 150;
+    ok.y = 88;
+    ok.width = 32;
+    ok.height = 16;
+    t.controls.push_back(ok);
+
+    seam::reset();
+    seam::expectDialog("DISABLEDTEXTS", [&](seam::DialogDriver &driver) {
+        for (const bool disabled : {false, true}) {
+            for (const Row &row : rows) {
+                SCOPED_TRACE(std::string(row.className) + (disabled ? " disabled" : " enabled"));
+                const seam::Image image = seam::controlImage(driver, row.id + (disabled ? 10 : 0));
+                ASSERT_GT(image.width, 0);
+                // The part the text lies in: a mark is no wider than its control is high, a bevel and the
+                // default border take no more than four pixels.
+                const int inset = static_cast<int>(std::ceil(4 * image.ratio));
+                const int left = row.part == Part::Label ? image.height : row.part == Part::Face ? inset : 0;
+                const int top = row.part == Part::Face ? inset : 0;
+                const int right = image.width - (row.part == Part::Face ? inset : 0);
+                const int bottom = image.height - top;
+                const std::uint32_t face = look::face.rgb();
+                int darkest = 3 * 255, light = 0;
+                for (int y = top; y < bottom; ++y)
+                    for (int x = left; x < right; ++x) {
+                        const std::uint32_t p = image.pixels[std::size_t(y) * std::size_t(image.width) + std::size_t(x)] & 0xFFFFFF;
+                        darkest = std::min(darkest, brightness(p));
+                        light += brightness(p) > brightness(face) + 3 * 24 ? 1 : 0;
+                    }
+                const int ink = brightness(disabled ? look::disabledText.rgb() : look::text.rgb());
+                EXPECT_LE(std::abs(darkest - ink), 3 * 12) << "the text's darkest pixel is not its colour";
+                if (disabled) {
+                    EXPECT_GE(light, 8) << "no emboss in the highlight beside the grey text";
+                } else {
+                    EXPECT_EQ(light, 0) << "an enabled text drawn with a highlight";
+                }
+            }
+        }
+        driver.pressEscape();
+    });
+    seam::runDialog(t, nullptr, recording::endOnOkOrCancel);
+    EXPECT_EQ(seam::shownDialogs(), std::vector<std::string>{"DISABLEDTEXTS"});
+    EXPECT_TRUE(seam::unexpectedDialogs().empty());
+    seam::reset();
 }
 
 } // namespace
