@@ -14,6 +14,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -65,13 +66,21 @@ void parseScript(benchmark::State &state)
 
 // ---- one dialog opened and closed -------------------------------------------------------------------------
 
+// Paints the whole dialog, every control through the style: into a picture, since offscreen a window that
+// was never exposed skips repaint() and so would paint nothing at all.
+void paintWhole(QWidget *widget)
+{
+    const QPixmap picture = widget->grab();
+    benchmark::DoNotOptimize(picture);
+}
+
 // Paints the dialog once it runs its loop, then ends it.
 bool paintAndEnd(Handle dialog, unsigned message, WParam, LParam)
 {
     if (message == WM_INITDIALOG) {
         QWidget *widget = platform::widget(dialog);
         QTimer::singleShot(0, widget, [widget, dialog] {
-            widget->repaint();
+            paintWhole(widget);
             EndDialog(dialog, 0);
         });
         return true;
@@ -147,7 +156,7 @@ void handWrittenFirearmFeatures(benchmark::State &state)
         edit(151, 117, 16, 12);
         frame(7, 93, 213, 40);
         QTimer::singleShot(0, &dialog, [&dialog] {
-            dialog.repaint();
+            paintWhole(&dialog);
             dialog.done(0);
         });
         dialog.exec();
