@@ -11,25 +11,11 @@
 #include <chrono>
 #include <cstring>
 #include <cwctype>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace {
-
-// The number of controls of a DIALOG or DIALOGEX resource, from its header; -1 when there is none.
-int controlCount(const std::string &templateName)
-{
-    const std::wstring name(templateName.begin(), templateName.end());   // template names are plain ASCII
-    HRSRC found = FindResourceW(nullptr, name.c_str(), RT_DIALOG);
-    HGLOBAL loaded = found ? LoadResource(nullptr, found) : nullptr;
-    const auto *data = static_cast<const BYTE *>(loaded ? LockResource(loaded) : nullptr);
-    if (!data || SizeofResource(nullptr, found) < 18)
-        return -1;
-    WORD signature = 0, count = 0;
-    std::memcpy(&signature, data + 2, sizeof signature);
-    std::memcpy(&count, data + (signature == 0xFFFF ? 16 : 8), sizeof count);
-    return count;
-}
 
 // One control of a DIALOG resource: the system's class that stands for the template's class, its
 // style, its text and its box in dialog units.
@@ -126,6 +112,20 @@ LRESULT CALLBACK bareProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
+// The median over runs of once() in milliseconds, after a first call that loads the classes.
+double medianMs(const std::function<void()> &once, int runs)
+{
+    once();
+    std::vector<double> ms;
+    for (int i = 0; i < runs; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        once();
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(ms.begin(), ms.end());
+    return ms[ms.size() / 2];
+}
+
 // The top-level windows' class, with the dialogs' face colour for its background, registered once.
 bool registerBareClass()
 {
@@ -147,30 +147,21 @@ bool registerBareClass()
 // -1 when the template cannot be read.
 double bareWindowsMs(const std::string &templateName, int runs, int *children)
 {
-    const int count = controlCount(templateName);
+    SIZE size{};
+    std::vector<BareControl> controls;
+    const int count = readControls(templateName, &size, &controls) ? static_cast<int>(controls.size()) : -1;
     if (children)
         *children = count;
-    if (count < 0)
+    if (count < 0 || !registerBareClass())
         return -1;
-    if (!registerBareClass())
-        return -1;
-    auto once = [count] {
+    return medianMs([count] {
         HWND top = CreateWindowExW(WS_EX_DLGMODALFRAME, L"VarnholtBareDialog", L"Bare", WS_POPUP | WS_CAPTION | WS_SYSMENU,
                                    40, 40, 400, 300, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
         for (int i = 0; i < count; ++i)
             CreateWindowExW(0, L"STATIC", L"Text", WS_CHILD | WS_VISIBLE, 8, 8 + 12 * i, 120, 12, top,
                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(100 + i)), GetModuleHandleW(nullptr), nullptr);
         DestroyWindow(top);
-    };
-    once();   // the first time loads the classes
-    std::vector<double> ms;
-    for (int i = 0; i < runs; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        once();
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::sort(ms.begin(), ms.end());
-    return ms[ms.size() / 2];
+    }, runs);
 }
 
 // The median over runs of the template's controls as the system's classes in a captioned top-level
@@ -188,7 +179,7 @@ double shownControlsMs(const std::string &templateName, int runs, int *children)
     // Dialog units by the system font's base units, as a dialog without a font of its own has them.
     const LONG units = GetDialogBaseUnits();
     const int baseX = LOWORD(units), baseY = HIWORD(units);
-    auto once = [&] {
+    return medianMs([&] {
         RECT frame{0, 0, MulDiv(size.cx, baseX, 4), MulDiv(size.cy, baseY, 8)};
         AdjustWindowRectEx(&frame, WS_POPUP | WS_CAPTION | WS_SYSMENU, FALSE, WS_EX_DLGMODALFRAME);
         HWND top = CreateWindowExW(WS_EX_DLGMODALFRAME, L"VarnholtBareDialog", L"Bare", WS_POPUP | WS_CAPTION | WS_SYSMENU,
@@ -203,14 +194,5 @@ double shownControlsMs(const std::string &templateName, int runs, int *children)
         ShowWindow(top, SW_SHOWNORMAL);
         UpdateWindow(top);
         DestroyWindow(top);
-    };
-    once();   // the first time loads the classes
-    std::vector<double> ms;
-    for (int i = 0; i < runs; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        once();
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::sort(ms.begin(), ms.end());
-    return ms[ms.size() / 2];
+    }, runs);
 }
