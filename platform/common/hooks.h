@@ -1,5 +1,6 @@
 // The hooks through which the test seam watches what a backend shows and takes, the same for every
-// backend: set by the test seam only (the program never sets one); each is called where it is set.
+// backend: set by the test seam, and dialogShown by the Windows dialog bench (bench/windows/), which
+// ends each dialog once it is shown; the program never sets one. Each is called where it is set.
 #pragma once
 
 #include "platform/platform.h"

@@ -320,9 +320,9 @@ std::string standardClass(WORD atom)
 // dialog to another monitor's resolution (which hands the controls the scaled layout font).
 constexpr UINT refontMessage = WM_APP + 0x5EB;
 
-// Gives every control the text font: the dialog's own font (the layout font) at dialogTextPoints, at the
-// resolution the dialog font was made for.
-void setTextFont(HWND window, RunningDialog &dialog)
+// Gives every control (children, the dialog's child windows) the text font: the dialog's own font (the
+// layout font) at dialogTextPoints, at the resolution the dialog font was made for.
+void setTextFont(HWND window, RunningDialog &dialog, const std::vector<HWND> &children)
 {
     LOGFONTW description{};
     auto *layoutFont = reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0));
@@ -334,12 +334,13 @@ void setTextFont(HWND window, RunningDialog &dialog)
     HFONT font = CreateFontIndirectW(&description);
     if (!font)
         return;
-    for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+    for (HWND child : children)
         SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     if (dialog.textFont)
         DeleteObject(dialog.textFont);
     dialog.textFont = font;
-    InvalidateRect(window, nullptr, TRUE);
+    if (IsWindowVisible(window))
+        InvalidateRect(window, nullptr, TRUE);   // a dialog not shown yet is painted in full when it is
 }
 
 // A dialog without a caption bar is still named, by its first text, for screen readers and the task list.
@@ -354,9 +355,9 @@ void nameByFirstText(HWND dialog, const DialogResource &resource)
 
 // The edits take text of any length, as the templates' fields have no limit (the system's edit stops at
 // 32767 characters until told otherwise).
-void liftEditLimits(HWND dialog)
+void liftEditLimits(const std::vector<HWND> &children)
 {
-    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+    for (HWND child : children)
         if (kindOf(child) == common::ControlKind::Edit)
             SendMessageW(child, EM_SETLIMITTEXT, 0, 0);
 }
@@ -368,19 +369,21 @@ INT_PTR CALLBACK dialogTrampoline(HWND window, UINT message, WPARAM wParam, LPAR
         auto *dialog = reinterpret_cast<RunningDialog *>(lParam);
         SetWindowLongPtrW(window, DWLP_USER, lParam);
         dialog->window = window;
-        setTextFont(window, *dialog);
+        // The controls are asked of the system once for all the steps below: under Wine every step
+        // from one child window to the next is a round trip to the window server.
+        const std::vector<HWND> children = childWindows(window);
+        setTextFont(window, *dialog, children);
         nameByFirstText(window, dialog->resource);
-        liftEditLimits(window);
-        fitPushButtonLabels(window);
+        liftEditLimits(children);
+        fitPushButtonLabels(window, children);
         bool defaultFocus = dialog->procedure ? dialog->procedure(handle(window), message, wParam, 0) : true;
         if (defaultFocus && !dialog->ended) {
             // The first control with a tab stop gets the focus as the dialog manager moves it everywhere
             // else, so that a push button there is the one Enter presses (the template's default
             // button again once the focus leaves the push buttons).
-            std::vector<HWND> windows;
-            const std::size_t first = common::firstFocus(dialogItems(window, &windows));
-            if (first < windows.size()) {
-                SendMessageW(window, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(windows[first]), TRUE);
+            const std::size_t first = common::firstFocus(dialogItems(children));
+            if (first < children.size()) {
+                SendMessageW(window, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(children[first]), TRUE);
                 defaultFocus = false;
             }
         }
@@ -402,8 +405,9 @@ INT_PTR CALLBACK dialogTrampoline(HWND window, UINT message, WPARAM wParam, LPAR
         return FALSE;   // the system scales the dialog and its layout font
     }
     if (message == refontMessage) {
-        setTextFont(window, *dialog);
-        fitPushButtonLabels(window);
+        const std::vector<HWND> children = childWindows(window);
+        setTextFont(window, *dialog, children);
+        fitPushButtonLabels(window, children);
         return TRUE;
     }
     if (message == shownMessage) {
@@ -596,11 +600,24 @@ RunningDialog *runningDialog(HWND window)
     return nullptr;
 }
 
+std::vector<HWND> childWindows(HWND dialog)
+{
+    std::vector<HWND> children;
+    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        children.push_back(child);
+    return children;
+}
+
 std::vector<common::DialogItem> dialogItems(HWND dialog, std::vector<HWND> *windows)
 {
+    *windows = childWindows(dialog);
+    return dialogItems(*windows);
+}
+
+std::vector<common::DialogItem> dialogItems(const std::vector<HWND> &windows)
+{
     std::vector<common::DialogItem> items;
-    windows->clear();
-    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    for (HWND child : windows) {
         wchar_t name[64] = {};
         GetClassNameW(child, name, 64);
         common::DialogItem item;
@@ -614,7 +631,6 @@ std::vector<common::DialogItem> dialogItems(HWND dialog, std::vector<HWND> *wind
             kind == common::ControlKind::ThreeStateCheckBox)
             item.checked = SendMessageW(child, BM_GETCHECK, 0, 0) != BST_UNCHECKED;
         items.push_back(std::move(item));
-        windows->push_back(child);
     }
     return items;
 }

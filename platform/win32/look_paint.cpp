@@ -9,6 +9,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <cwchar>
+#include <string>
+#include <unordered_map>
 
 namespace platform {
 
@@ -64,10 +69,13 @@ void polygon(HDC dc, const std::vector<POINT> &points, look::Colour colour)
     SelectObject(dc, brush);
 }
 
-bool focusShown(HWND control)
+// Whether a button shows its focus mark now: it has the focus, as its own state (BM_GETSTATE) says
+// without asking the system (a round trip to the window server under Wine), and the keyboard cues are
+// not hidden.
+bool focusShown(HWND control, UINT buttonState)
 {
     const auto state = static_cast<UINT>(SendMessageW(control, WM_QUERYUISTATE, 0, 0));
-    return GetFocus() == control && !(state & UISF_HIDEFOCUS);
+    return (buttonState & BST_FOCUS) && !(state & UISF_HIDEFOCUS);
 }
 
 // A line of text as it is shown: without its access-key marks (unless prefixes), and the index of the
@@ -105,7 +113,7 @@ std::vector<int> characterEnds(HDC dc, const std::wstring &text)
 // right. Under Wine a small Tahoma's drawn line runs a pixel or two past the measure (GetTextExtentPoint,
 // DrawText's DT_CALCRECT) over a line, so that a right-aligned line fitted by the measure lost its last
 // character to the box; the line is drawn once on a scratch bitmap to see where it ends.
-int lineWidth(HDC dc, const ShownLine &line)
+int measureLineWidth(HDC dc, const ShownLine &line)
 {
     const std::vector<int> ends = characterEnds(dc, line.text);
     if (ends.empty())
@@ -149,6 +157,32 @@ int lineWidth(HDC dc, const ShownLine &line)
     if (scratch)
         DeleteDC(scratch);
     return std::max(ends.back(), inkEnd);
+}
+
+// The same, measured once for each text in each font (the dc's) for the program's life: every dialog
+// and every opening shows the same texts, and a text's line breaking measures each line it tries. A
+// program that shows ever new texts starts the store afresh once it holds many.
+int lineWidth(HDC dc, const ShownLine &line)
+{
+    LOGFONTW font{};
+    if (line.text.empty() || !GetObjectW(GetCurrentObject(dc, OBJ_FONT), sizeof font, &font))
+        return measureLineWidth(dc, line);
+    // The key: the font's description (its numbers, then its face), then the text.
+    constexpr std::size_t numbers = offsetof(LOGFONTW, lfFaceName) / sizeof(wchar_t);
+    std::wstring key(numbers, L'\0');
+    std::memcpy(key.data(), &font, numbers * sizeof(wchar_t));
+    key.append(font.lfFaceName, wcsnlen(font.lfFaceName, LF_FACESIZE));
+    key += L'\0';
+    key += line.text;
+    static std::unordered_map<std::wstring, int> measured;
+    const auto found = measured.find(key);
+    if (found != measured.end())
+        return found->second;
+    if (measured.size() >= 4096)
+        measured.clear();
+    const int width = measureLineWidth(dc, line);
+    measured.emplace(std::move(key), width);
+    return width;
 }
 
 // One line of text at (x, y), in the text colour, or embossed grey when disabled; the access key is
@@ -276,7 +310,7 @@ void paintMarkAndText(HWND control, HDC dc, const RECT &client, bool radio)
                  (check & BST_INDETERMINATE) || !enabled ? look::shadow : look::text);
     }
     drawLine(dc, shownLine(windowText(control), true), layout.text.left, layout.text.top, underlinesShown(control), enabled);
-    if (focusShown(control))
+    if (focusShown(control, state))
         focusMark(dc, boxOf(layout.focus));
 }
 
@@ -315,7 +349,7 @@ void paintPushButton(HWND control, HDC dc, const RECT &client)
         picture(dc, GetDlgCtrlID(control), boxOf(layout.picture));
     drawLine(dc, shownLine(windowText(control), true), layout.text.left, layout.text.top, underlinesShown(control),
              IsWindowEnabled(control) != FALSE);
-    if (focusShown(control))
+    if (focusShown(control, state))
         focusMark(dc, boxOf(layout.focus));
 }
 

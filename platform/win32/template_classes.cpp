@@ -21,9 +21,27 @@ WNDPROC buttonProcedure = nullptr;
 WNDPROC staticProcedure = nullptr;
 
 
-// A push button's own font, when it has one of its own (see fitPushButtonLabels); the button deletes
-// it with itself.
-constexpr const wchar_t *fittedFontProperty = L"VarnholtFittedFont";
+// The push buttons' fonts of their own, where they have one (see fitPushButtonLabels); a button deletes
+// its font with itself. Kept here rather than as a window property: under Wine every property read or
+// removed is a round trip to the window server, and every button would ask at its end.
+std::map<HWND, HFONT> &fittedFonts()
+{
+    static std::map<HWND, HFONT> fonts;
+    return fonts;
+}
+
+// Sets the button's own font (nullptr for none), deleting the one it had.
+void setFittedFont(HWND button, HFONT font)
+{
+    std::map<HWND, HFONT> &fonts = fittedFonts();
+    const auto found = fonts.find(button);
+    if (found != fonts.end()) {
+        DeleteObject(found->second);
+        fonts.erase(found);
+    }
+    if (font)
+        fonts.emplace(button, font);
+}
 
 // An arrow key pressed without Shift, Ctrl or Alt.
 bool plainArrow(WPARAM key)
@@ -127,8 +145,7 @@ LRESULT buttonMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, c
         return CallWindowProcW(buttonProcedure, window, message, wParam, reinterpret_cast<LPARAM>(&changed));
     }
     if (message == WM_NCDESTROY)
-        if (auto *font = static_cast<HFONT>(RemovePropW(window, fittedFontProperty)))
-            DeleteObject(font);
+        setFittedFont(window, nullptr);
     if (const auto painted = paintedOurselves(window, message, wParam))
         return *painted;
     const LRESULT result = CallWindowProcW(buttonProcedure, window, message, wParam, lParam);
@@ -166,10 +183,15 @@ LRESULT CALLBACK staticTextProc(HWND window, UINT message, WPARAM wParam, LPARAM
 LRESULT CALLBACK shadeProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case WM_NCCREATE:
-        SetWindowLongW(window, GWL_STYLE, GetWindowLongW(window, GWL_STYLE) & ~WS_TABSTOP);
-        SetWindowLongW(window, GWL_EXSTYLE, GetWindowLongW(window, GWL_EXSTYLE) | WS_EX_TRANSPARENT);
+    case WM_NCCREATE: {
+        // Each change is a round trip to the window server under Wine: only what is not so already.
+        const LONG style = GetWindowLongW(window, GWL_STYLE), extendedStyle = GetWindowLongW(window, GWL_EXSTYLE);
+        if (style & WS_TABSTOP)
+            SetWindowLongW(window, GWL_STYLE, style & ~WS_TABSTOP);
+        if (!(extendedStyle & WS_EX_TRANSPARENT))
+            SetWindowLongW(window, GWL_EXSTYLE, extendedStyle | WS_EX_TRANSPARENT);
         break;
+    }
     case WM_NCHITTEST:
         return HTTRANSPARENT;
     case WM_GETDLGCODE:
@@ -250,10 +272,10 @@ int buttonLabelSize(HDC dc, const LOGFONTW &text, const common::ButtonFace &face
     });
 }
 
-void fitPushButtonLabels(HWND dialog)
+void fitPushButtonLabels(HWND dialog, const std::vector<HWND> &children)
 {
     std::vector<HWND> buttons;
-    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+    for (HWND child : children)
         if (common::isPushButton(kindOf(child)))
             buttons.push_back(child);
     if (buttons.empty())
@@ -280,11 +302,10 @@ void fitPushButtonLabels(HWND dialog)
             const LOGFONTW smaller = withTextSize(description, size);
             own = CreateFontIndirectW(&smaller);
         }
-        SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(own ? own : textFont), FALSE);
-        if (auto *old = static_cast<HFONT>(RemovePropW(button, fittedFontProperty)))
-            DeleteObject(old);
-        if (own)
-            SetPropW(button, fittedFontProperty, own);
+        HFONT font = own ? own : textFont;
+        if (reinterpret_cast<HFONT>(SendMessageW(button, WM_GETFONT, 0, 0)) != font)
+            SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        setFittedFont(button, own);
     }
     ReleaseDC(dialog, dc);
 }

@@ -94,10 +94,11 @@ int buttonLabelSize(HDC dc, const LOGFONTW &text, const common::ButtonFace &face
 // MessageBoxW, with each of the box's buttons labelled in the dialogs' text font where it has room.
 void showMessageBox(HWND owner, const std::wstring &text, const std::wstring &caption, UINT type);
 
-// Gives each push button of the dialog the dialog's text font where its label has room at it, and a
-// smaller font of its own (buttonLabelSize) where it has not. Called when the dialog's controls and font
-// are set, before WM_INITDIALOG reaches the program, and again when the font changes.
-void fitPushButtonLabels(HWND dialog);
+// Gives each push button of the dialog (among children, its child windows) the dialog's text font where
+// its label has room at it, and a smaller font of its own (buttonLabelSize) where it has not. Called when
+// the dialog's controls and font are set, before WM_INITDIALOG reaches the program, and again when the
+// font changes.
+void fitPushButtonLabels(HWND dialog, const std::vector<HWND> &children);
 
 // The font every dialog gets in place of the system font. The templates were laid out for the classic
 // bold system font, whose texts are about a quarter narrower than its dialog units; so the dialog units
@@ -195,9 +196,16 @@ struct RunningDialog {
 // The running dialog of a window (the dialog itself), nullptr for any other window.
 RunningDialog *runningDialog(HWND window);
 
+// A window's child windows in their order (a dialog's controls in template order). Under Wine each step
+// from one to the next is a round trip to the window server: a caller that goes over them several times
+// asks once and keeps the list.
+std::vector<HWND> childWindows(HWND dialog);
+
 // A dialog's controls as the dialog manager's rules read them (platform/common/dialog_manager.h), in
-// template order (the order of its child windows), and in *windows the window of each.
+// template order (the order of its child windows), and in *windows the window of each; or those of the
+// windows already listed.
 std::vector<common::DialogItem> dialogItems(HWND dialog, std::vector<HWND> *windows);
+std::vector<common::DialogItem> dialogItems(const std::vector<HWND> &windows);
 
 // An arrow key pressed on a button of a running dialog, moved by the shared rules: within the button's
 // group, only to what can show the focus, an automatic radio button reached chosen. The system's dialog

@@ -199,6 +199,42 @@ TEST(Win32Look, TheFocusMarkSurroundsItsTextAndStaysInsideTheControl)
     });
 }
 
+// A text takes the room its font gives it: the widths measured by the drawn ink are kept from one
+// opening to the next for each text in each font, and the same label measured in a larger or a bold
+// font takes more room, in its first font again the room it took first.
+TEST(Win32Look, ATextsRoomFollowsTheFontItIsMeasuredIn)
+{
+    struct Font {
+        int height;
+        int weight;
+    };
+    const Font fonts[] = {{12, FW_NORMAL}, {20, FW_NORMAL}, {12, FW_BOLD}, {12, FW_NORMAL}};
+    std::vector<int> widths;
+    seam::reset();
+    seam::expectDialog("FIREARMFEATURES", [&](seam::DialogDriver &driver) {
+        HWND radio = GetDlgItem(platform::hwnd(driver.dialog), IDC_FIREARM_COMPOSITE);
+        HDC dc = GetDC(radio);
+        for (const Font &font : fonts) {
+            HFONT made = CreateFontW(-font.height, 0, 0, 0, font.weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                                     CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, platform::dialogFontName);
+            HGDIOBJ previous = SelectObject(dc, made);
+            const RECT text = platform::markLayout(radio, dc).text;
+            widths.push_back(static_cast<int>(text.right - text.left));
+            SelectObject(dc, previous);
+            DeleteObject(made);
+        }
+        ReleaseDC(radio, dc);
+        driver.pressEscape();
+    });
+    DialogBox("FIREARMFEATURES", nullptr, recording::endOnOkOrCancel);
+    EXPECT_TRUE(seam::unexpectedDialogs().empty());
+    seam::reset();
+    ASSERT_EQ(widths.size(), 4u);
+    EXPECT_GT(widths[1], widths[0]) << "a larger font";
+    EXPECT_GT(widths[2], widths[0]) << "a bold font";
+    EXPECT_EQ(widths[3], widths[0]) << "the first font again";
+}
+
 // The dialog read back from the screen: the library's face where no control lies, both edges of every
 // frame distinct from it on all four sides, and every control's box holding something painted.
 TEST(Win32Look, TheDialogShowsTheFaceFramesWithBothEdgesAndEveryControl)
