@@ -11,11 +11,18 @@ root="$(mktemp -d "${TMPDIR:-/tmp}/varnholt-wine-bench-XXXXXX")"
 log="$root/bench.log"
 trap 'rm -rf "$root"' EXIT
 # One prefix and one X server for every program: a first run sets them up, the next reuse them.
+# Wine, its wineserver and the X server all run on one core, the first this script may use. Nearly all
+# the time of a window call under Wine is its round trip to the wineserver, and a round trip to another
+# core costs about five times one on the same core (40 against 8 us here), and varies with whatever else
+# the machine does. On one core the figures repeat within a few per cent, and the program's own work is
+# not lost among the wake-ups of processes on other cores. The floors the goals are read against run in
+# the same way.
+core=$(taskset -pc $$ | sed 's/.*: *//; s/[,-].*//')
 cd "$build/bench"
 status=0
 for program in dialog_bench.exe startup_bench.exe; do
   echo "== ${program%.exe}"
-  if ! "$here/wine-run.sh" --keep "$root/wine" "$program" 2>&1 | tr -d '\r' | tee -a "$log"; then
+  if ! taskset -c "$core" "$here/wine-run.sh" --keep "$root/wine" "$program" 2>&1 | tr -d '\r' | tee -a "$log"; then
     echo "$0: $program failed" >&2
     status=1
   fi
