@@ -14,11 +14,13 @@ wine_settings() {
 # Debian's Wine carries its own Tahoma (fonts-wine) but does not load it from /usr/share/wine/fonts, so
 # without this "Tahoma" becomes whatever fontconfig offers on the machine (DejaVu Sans, or Liberation Sans
 # where fonts-liberation is installed), and the dialogs' metrics would depend on the machine's fonts.
-wine_fonts=(/usr/share/wine/fonts/tahoma.ttf /usr/share/wine/fonts/tahomabd.ttf)
+# Marlett likewise: Wine draws the boxes of the title bars it paints itself (unmanaged windows) with its
+# glyphs, which show as the letters "0 1 r" without it.
+wine_fonts=(/usr/share/wine/fonts/tahoma.ttf /usr/share/wine/fonts/tahomabd.ttf /usr/share/wine/fonts/marlett.ttf)
 
 # wine_new_prefix LOG: makes the prefix, with unmanaged windows (Wine waits about 2 s for a window manager
 # on every hidden window otherwise), no crash dialog that waits for a click, and Tahoma in its Fonts
-# folder; the output goes to LOG. Fails when Wine's Tahoma is missing (package fonts-wine).
+# folder (with Marlett); the output goes to LOG. Fails when one of them is missing (package fonts-wine).
 wine_new_prefix() {
   local font
   for font in "${wine_fonts[@]}"; do
