@@ -123,15 +123,8 @@ int measureLineWidth(HDC dc, const ShownLine &line)
     const int width = ends.back() + 2 * static_cast<int>(metrics.tmHeight), height = static_cast<int>(metrics.tmHeight);
     int inkEnd = 0;
     HDC scratch = CreateCompatibleDC(dc);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
     void *bits = nullptr;
-    HBITMAP bitmap = scratch ? CreateDIBSection(scratch, &info, DIB_RGB_COLORS, &bits, nullptr, 0) : nullptr;
+    HBITMAP bitmap = scratch ? topDownBitmap(scratch, width, height, &bits) : nullptr;
     if (bitmap && bits) {
         HGDIOBJ previousBitmap = SelectObject(scratch, bitmap);
         HGDIOBJ previousFont = SelectObject(scratch, GetCurrentObject(dc, OBJ_FONT));
@@ -453,6 +446,24 @@ HBRUSH faceBrush()
 {
     static HBRUSH brush = CreateSolidBrush(colourRef(look::face));
     return brush;
+}
+
+HBITMAP topDownBitmap(HDC dc, int width, int height, void **bits)
+{
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;   // top row first
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    *bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, bits, nullptr, 0);
+    if (bitmap && !*bits) {
+        DeleteObject(bitmap);
+        return nullptr;
+    }
+    return bitmap;
 }
 
 } // namespace platform

@@ -126,6 +126,10 @@ void paintLook(HWND control, HDC dc);
 // The brush of the dialogs' face (common::look::face), kept for the program's life.
 HBRUSH faceBrush();
 
+// A bitmap of width × height for dc, 32 bits a pixel (0x00RRGGBB) with its top row first, its pixels at
+// *bits; null when the system cannot make one.
+HBITMAP topDownBitmap(HDC dc, int width, int height, void **bits);
+
 // A static text's lines as it draws them: broken between words within its width, as the control's font
 // (selected into dc) measures them.
 std::vector<std::wstring> staticTextLines(HWND control, HDC dc);

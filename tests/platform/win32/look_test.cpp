@@ -12,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <oleacc.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -39,15 +38,8 @@ Picture paintedBy(int width, int height, std::uint32_t background, const std::fu
     Picture picture{width, height, {}};
     HDC screen = GetDC(nullptr);
     HDC memory = CreateCompatibleDC(screen);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
     void *bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HBITMAP bitmap = platform::topDownBitmap(memory, width, height, &bits);
     if (bitmap && bits) {
         HGDIOBJ previous = SelectObject(memory, bitmap);
         HBRUSH brush = CreateSolidBrush(RGB(background >> 16, (background >> 8) & 0xFF, background & 0xFF));
@@ -309,31 +301,15 @@ TEST(Win32Look, FramesAreGroupsNamedByTheirHeadingForAScreenReader)
         std::vector<std::string> roles, names;
         seam::reset();
         seam::expectDialog(row.dialog, [&](seam::DialogDriver &driver) {
-            HWND dialog = platform::hwnd(driver.dialog);
-            for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+            // Each child window as oleacc gives it (the seam asks AccessibleObjectFromWindow), in the
+            // children's order, which is the template's.
+            const std::vector<seam::ControlView> views = driver.controls();
+            HWND child = GetWindow(platform::hwnd(driver.dialog), GW_CHILD);
+            for (std::size_t i = 0; child && i < views.size(); child = GetWindow(child, GW_HWNDNEXT), ++i) {
                 if (platform::kindOf(child) != ControlKind::Frame)
                     continue;
-                IAccessible *object = nullptr;
-                const HRESULT found = AccessibleObjectFromWindow(child, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
-                                                                 reinterpret_cast<void **>(&object));
-                if (FAILED(found) || !object) {
-                    roles.push_back("no object");
-                    names.emplace_back();
-                    continue;
-                }
-                VARIANT self;
-                VariantInit(&self);
-                self.vt = VT_I4;
-                self.lVal = CHILDID_SELF;
-                VARIANT role;
-                VariantInit(&role);
-                object->get_accRole(self, &role);
-                roles.push_back(role.vt == VT_I4 && role.lVal == ROLE_SYSTEM_GROUPING ? "grouping" : "role " + std::to_string(role.lVal));
-                BSTR name = nullptr;
-                object->get_accName(self, &name);
-                names.push_back(name ? platform::utf8(name, static_cast<int>(SysStringLen(name))) : std::string());
-                SysFreeString(name);
-                object->Release();
+                roles.push_back(views[i].role);
+                names.push_back(views[i].name);
             }
             driver.pressEscape();
         });

@@ -140,6 +140,17 @@ export default async function touchScenarios(t) {
     return { context, page };
   };
 
+  // The dialog as measured (m) lies on the screen as that screen has it: a sheet or classic, whole, at
+  // the page's own zoom, its OK on the screen.
+  const expectPlaced = async (dialog, m, screen, what) => {
+    expect(m.sheet === screen.sheet, `${what} is ${m.sheet ? "a touch sheet" : "classic"}`);
+    expect(whole(m), `${what} lies at ${JSON.stringify(m.box)} on a screen of ${JSON.stringify(m.viewport)}`);
+    expect(m.zoom === 1, `${what}: the page is zoomed to ${m.zoom}`);
+    const ok = await dialog.getByRole("button", { name: "OK", exact: true }).boundingBox();
+    expect(ok && whole(m, { left: ok.x, top: ok.y, right: ok.x + ok.width, bottom: ok.y + ok.height }),
+           `${what}: OK lies at ${JSON.stringify(ok)}, off the screen`);
+  };
+
   // Each dialog template's accessibility tree, as the tablet shows it in the classic layout.
   const classicTrees = new Map();
   // Every dialog of every chain, the About box and the exit question, on each screen: whole, readable,
@@ -183,12 +194,7 @@ export default async function touchScenarios(t) {
   for (const screen of screens) {
     await run(`every dialog on the ${screen.name}`, () => everyDialog(screen, async (page, dialog, m) => {
       const what = `"${m.template}" on the ${screen.name}`;
-      expect(m.sheet === screen.sheet, `${what} is ${m.sheet ? "a touch sheet" : "classic"}`);
-      expect(whole(m), `${what} lies at ${JSON.stringify(m.box)} on a screen of ${JSON.stringify(m.viewport)}`);
-      expect(m.zoom === 1, `${what}: the page is zoomed to ${m.zoom}`);
-      const ok = await dialog.getByRole("button", { name: "OK", exact: true }).boundingBox();
-      expect(ok && whole(m, { left: ok.x, top: ok.y, right: ok.x + ok.width, bottom: ok.y + ok.height }),
-             `${what}: OK lies at ${JSON.stringify(ok)}, off the screen`);
+      await expectPlaced(dialog, m, screen, what);
       const tree = await spokenTree(page, m.caption);
       expect(tree.split("\n").length > 3, `${what}: no accessibility tree read`);
       if (!screen.sheet) {
@@ -321,12 +327,7 @@ export default async function touchScenarios(t) {
         await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
         const m = await measureDialog(dialogNamed(page, caption));
         const what = `"${caption}" turned to ${screen.name}`;
-        expect(m.sheet === screen.sheet, `${what} is ${m.sheet ? "a touch sheet" : "classic"}`);
-        expect(whole(m), `${what} lies at ${JSON.stringify(m.box)} on a screen of ${JSON.stringify(m.viewport)}`);
-        expect(m.zoom === 1, `${what}: the page is zoomed to ${m.zoom}`);
-        const ok = await dialog.getByRole("button", { name: "OK", exact: true }).boundingBox();
-        expect(ok && whole(m, { left: ok.x, top: ok.y, right: ok.x + ok.width, bottom: ok.y + ok.height }),
-               `${what}: OK lies at ${JSON.stringify(ok)}, off the screen`);
+        await expectPlaced(dialog, m, screen, what);
         expect(await keramik.getAttribute("aria-checked") === "true", `${what} lost the chosen construction`);
       }
       await dialog.getByRole("button", { name: "Schließen", exact: true }).tap();
